@@ -1,0 +1,28 @@
+#pragma once
+// Command-line flags of the prankhouse program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ph::app {
+
+struct Options {
+  bool headless = false;
+  bool check_scenes = false;
+  bool help = false;
+  std::string scene;
+  std::optional<double> seconds;
+  std::string scenario;
+  std::string store;
+  std::string data;
+  std::string ads = "ready";
+  std::optional<std::uint32_t> seed;
+  std::string log_level;
+};
+
+// Returns false with `error` set for an unknown flag or a bad value.
+bool parse_options(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usage();
+
+}  // namespace ph::app

@@ -1,0 +1,40 @@
+#pragma once
+// Plays one clip. It counts as playing for the clip's length in real time,
+// also when no sound device is open, so game logic behaves the same headless.
+#include <string>
+
+#include "engine/core/component.hpp"
+
+namespace ph {
+
+struct Clip;
+
+class AudioSource : public Component {
+  PH_COMPONENT(AudioSource)
+ public:
+  std::string clip;
+  float volume = 1;
+  bool play_on_enable = false;
+  bool loop = false;
+
+  // Plays from the start (again, if it was playing).
+  void play();
+  void stop();
+  bool is_playing() const;
+  void set_volume(float v);
+  // Seconds into the clip, for the mixer.
+  double position() const;
+  const Clip* resolved_clip() const { return resolved_; }
+
+  void on_attach() override;
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  double now() const;
+  const Clip* resolved_ = nullptr;
+  bool playing_ = false;
+  double started_at_ = 0;
+};
+
+}  // namespace ph

@@ -1,0 +1,133 @@
+#include "engine/core/engine.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/platform/simulated_ads.hpp"
+#include "engine/store/settings_store.hpp"
+
+namespace ph {
+
+Engine::Engine(std::unique_ptr<SettingsStore> store) : store_(std::move(store)) {
+  if (!store_) store_ = SettingsStore::in_memory();
+  ads_ = std::make_unique<SimulatedAds>(
+      [this](std::function<void()> action) { post(std::move(action)); },
+      [this](int coins) { store_->add_int("coins", coins); });
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  store_->commit();
+  store_->checkpoint();
+}
+
+AdDisplayService& Engine::ad_display() {
+  return *ads_;
+}
+RewardedVideoService& Engine::rewarded_video() {
+  return *ads_;
+}
+
+void Engine::set_scene(std::unique_ptr<Scene> scene) {
+  replace_scene(std::move(scene));
+}
+
+void Engine::replace_scene(std::unique_ptr<Scene> scene) {
+  // The old scene and its routines go before the new one wakes.
+  scene_.reset();
+  posted_.clear();
+  ++scene_generation_;
+  store_->checkpoint();
+  scene_ = std::move(scene);
+  if (scene_) scene_->awaken();
+}
+
+bool Engine::load_scene_now(const std::string& name, std::vector<std::string>* errors) {
+  std::vector<std::string> local;
+  std::vector<std::string>& errs = errors ? *errors : local;
+  int index = build_list_.index_of(name);
+  if (index < 0) {
+    errs.push_back("scene \"" + name + "\" is not in the build list");
+    log_error("engine: cannot load: ", errs.back());
+    return false;
+  }
+  if (!factory_) {
+    errs.push_back("no scene factory is set");
+    return false;
+  }
+  std::unique_ptr<Scene> built = factory_(*this, name, index, errs);
+  if (!built) {
+    for (const auto& e : errs) log_error("engine: ", e);
+    log_error("engine: scene \"", name, "\" was not loaded; staying where we are");
+    return false;
+  }
+  log_info("engine: loaded scene ", name, " (index ", index, ")");
+  replace_scene(std::move(built));
+  return true;
+}
+
+void Engine::request_load(std::string name) {
+  pending_load_ = std::move(name);
+}
+void Engine::request_load(int build_index) {
+  pending_load_ = build_index;
+}
+
+void Engine::perform_load(const std::variant<std::string, int>& request) {
+  if (const auto* name = std::get_if<std::string>(&request)) {
+    load_scene_now(*name);
+    return;
+  }
+  int index = std::get<int>(request);
+  auto name = build_list_.name_at(index);
+  if (!name) {
+    log_error("engine: cannot load scene index ", index, ": no scene there");
+    return;
+  }
+  load_scene_now(*name);
+}
+
+void Engine::queue_input(std::function<void()> action) {
+  inputs_.push_back(std::move(action));
+}
+
+void Engine::post(std::function<void()> action) {
+  posted_.push_back({scene_generation_, std::move(action)});
+}
+
+void Engine::frame(double unscaled_dt) {
+  time_.begin_frame(unscaled_dt);
+
+  // 1. Input, and callbacks posted by earlier frames.
+  std::vector<std::function<void()>> inputs;
+  inputs.swap(inputs_);
+  for (auto& action : inputs) action();
+  std::vector<Posted> posted;
+  posted.swap(posted_);
+  for (auto& p : posted)
+    if (p.generation == scene_generation_) p.action();
+
+  if (scene_) {
+    // 2. Fixed steps.
+    while (time_.next_fixed_step()) scene_->run_physics_step();
+    time_.end_fixed_steps();
+    // 3. Starts, then ticks.
+    scene_->run_starts();
+    scene_->run_ticks();
+    // 4. Routines whose wait is over.
+    scene_->routines().resume_due(false);
+    // 5. Animators, tweens, sounds.
+    scene_->update_components(time_.delta_time(), time_.unscaled_delta_time());
+  }
+  // 6. Drawing, then end-of-frame routines.
+  if (render_hook_) render_hook_();
+  if (scene_) scene_->routines().resume_due(true);
+  // 7. What changed in the store this frame.
+  store_->commit();
+  // 8. A scene load asked for during the frame.
+  if (pending_load_) {
+    auto request = std::move(*pending_load_);
+    pending_load_.reset();
+    perform_load(request);
+  }
+}
+
+}  // namespace ph

@@ -1,0 +1,95 @@
+#pragma once
+// The engine: time, the settings store, the current scene, the build list,
+// the advertising services, and the frame that runs them in order.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/build_list.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+
+namespace ph {
+
+class SettingsStore;
+class SimulatedAds;
+class AdDisplayService;
+class RewardedVideoService;
+
+// Builds a scene by name; on failure returns null and fills `errors`.
+using SceneFactory = std::function<std::unique_ptr<Scene>(
+    Engine& engine, const std::string& name, int build_index, std::vector<std::string>& errors)>;
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<SettingsStore> store);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  // Unloads the scene, commits and checkpoints the store.
+  ~Engine();
+
+  SettingsStore& store() { return *store_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  BuildList& build_list() { return build_list_; }
+  const BuildList& build_list() const { return build_list_; }
+  std::mt19937& random() { return random_; }
+  void seed(std::uint32_t seed) { random_.seed(seed); }
+
+  SimulatedAds& ads() { return *ads_; }
+  AdDisplayService& ad_display();
+  RewardedVideoService& rewarded_video();
+
+  void set_scene_factory(SceneFactory factory) { factory_ = std::move(factory); }
+  Scene* scene() { return scene_.get(); }
+  // Puts a scene built elsewhere (tests) in place of the current one.
+  void set_scene(std::unique_ptr<Scene> scene);
+  // Loads a scene by name now, between frames. On failure the current scene
+  // stays and `errors` says why.
+  bool load_scene_now(const std::string& name, std::vector<std::string>* errors = nullptr);
+  // Loads at the end of the current frame, as scripts do.
+  void request_load(std::string name);
+  void request_load(int build_index);
+  bool load_pending() const { return pending_load_.has_value(); }
+
+  // Runs one frame that lasted `unscaled_dt` seconds of real time.
+  void frame(double unscaled_dt);
+
+  // Input to run at the start of the next frame (a button press, a tap).
+  void queue_input(std::function<void()> action);
+  // A callback for a later frame of the current scene; dropped if the scene
+  // changes first, so it cannot reach objects that are gone.
+  void post(std::function<void()> action);
+  // Drawing, between the frame's updates and its end-of-frame routines.
+  void set_render_hook(std::function<void()> hook) { render_hook_ = std::move(hook); }
+
+  std::uint64_t scene_generation() const { return scene_generation_; }
+
+ private:
+  void perform_load(const std::variant<std::string, int>& request);
+  void replace_scene(std::unique_ptr<Scene> scene);
+
+  std::unique_ptr<SettingsStore> store_;
+  Time time_;
+  BuildList build_list_;
+  std::mt19937 random_;
+  std::unique_ptr<SimulatedAds> ads_;
+  SceneFactory factory_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<std::variant<std::string, int>> pending_load_;
+  std::vector<std::function<void()>> inputs_;
+  struct Posted {
+    std::uint64_t generation;
+    std::function<void()> action;
+  };
+  std::vector<Posted> posted_;
+  std::function<void()> render_hook_;
+  std::uint64_t scene_generation_ = 0;
+};
+
+}  // namespace ph

@@ -1,0 +1,50 @@
+#pragma once
+// Debug log with levels, written to standard error. Tests can swap the sink.
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace ph {
+
+enum class LogLevel { debug = 0, info = 1, warn = 2, error = 3, off = 4 };
+
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+class Log {
+ public:
+  static void set_level(LogLevel level);
+  static LogLevel level();
+  static bool enabled(LogLevel level);
+  static void write(LogLevel level, std::string_view message);
+  // Replaces the sink (standard error by default); returns the previous one.
+  static LogSink set_sink(LogSink sink);
+  static bool parse_level(std::string_view text, LogLevel& out);
+};
+
+// Joins any streamable values into one string.
+template <class... Args>
+std::string cat(const Args&... args) {
+  std::ostringstream out;
+  (out << ... << args);
+  return out.str();
+}
+
+template <class... Args>
+void log_debug(const Args&... args) {
+  if (Log::enabled(LogLevel::debug)) Log::write(LogLevel::debug, cat(args...));
+}
+template <class... Args>
+void log_info(const Args&... args) {
+  if (Log::enabled(LogLevel::info)) Log::write(LogLevel::info, cat(args...));
+}
+template <class... Args>
+void log_warn(const Args&... args) {
+  if (Log::enabled(LogLevel::warn)) Log::write(LogLevel::warn, cat(args...));
+}
+template <class... Args>
+void log_error(const Args&... args) {
+  if (Log::enabled(LogLevel::error)) Log::write(LogLevel::error, cat(args...));
+}
+
+}  // namespace ph

@@ -1,0 +1,54 @@
+#pragma once
+// Base of every game script. The engine calls the hooks in frame order; a
+// script reaches the world through the helpers below.
+#include <string_view>
+
+#include "engine/core/component.hpp"
+#include "engine/core/routine.hpp"
+
+namespace ph {
+
+class Collider;
+class SettingsStore;
+class Time;
+class AdDisplayService;
+class RewardedVideoService;
+
+class Script : public Component {
+ public:
+  // Once, the first frame the script is active and enabled.
+  virtual void start() {}
+  // Every frame while active and enabled.
+  virtual void tick() {}
+  // Every fixed step while active and enabled.
+  virtual void physics_step() {}
+  virtual void on_trigger_enter(Collider& /*other*/) {}
+  virtual void on_collision_enter(Collider& /*other*/) {}
+
+  bool started() const { return started_; }
+
+  // Starts a routine owned by this script. Refused (with a log line) while
+  // the script's object is not active in the scene.
+  void start_routine(Routine routine);
+  void stop_routines();
+
+ protected:
+  SettingsStore& store() const;
+  const Time& time() const;
+  void set_time_scale(double scale) const;
+  SceneObject* find(std::string_view name) const;
+  SceneObject* find_with_tag(std::string_view tag) const;
+  // Loads take effect at the end of the frame.
+  void load_scene(std::string_view name) const;
+  void load_scene(int build_index) const;
+  int scene_build_index() const;
+  AdDisplayService& ad_display() const;
+  RewardedVideoService& rewarded_video() const;
+
+ private:
+  friend class Scene;
+  bool started_ = false;
+  bool start_queued_ = false;
+};
+
+}  // namespace ph

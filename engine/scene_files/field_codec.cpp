@@ -1,0 +1,80 @@
+#include "engine/scene_files/field_codec.hpp"
+
+namespace ph {
+
+std::string describe_json(const nlohmann::json& j) {
+  std::string text = j.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return std::string(j.type_name()) + " " + text;
+}
+
+std::string FieldCodec<Vec3>::read(const nlohmann::json& j, RefResolver&, Vec3& out) {
+  if (!j.is_array() || j.size() != 3) return "expected " + expected() + ", got " + describe_json(j);
+  for (const auto& v : j)
+    if (!v.is_number()) return "expected " + expected() + ", got " + describe_json(j);
+  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  return {};
+}
+
+std::string FieldCodec<Vec2>::read(const nlohmann::json& j, RefResolver&, Vec2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    return "expected " + expected() + ", got " + describe_json(j);
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return {};
+}
+
+std::string FieldCodec<Color>::read(const nlohmann::json& j, RefResolver&, Color& out) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    return "expected " + expected() + ", got " + describe_json(j);
+  int c[4] = {255, 255, 255, 255};
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return "expected " + expected() + ", got " + describe_json(j);
+    double v = j[i].get<double>();
+    if (v < 0 || v > 255) return "colour component " + j[i].dump() + " is outside 0-255";
+    c[i] = static_cast<int>(v);
+  }
+  out = Color::bytes(c[0], c[1], c[2], c[3]);
+  return {};
+}
+
+std::string FieldCodec<SceneObject*>::read(const nlohmann::json& j, RefResolver& r,
+                                           SceneObject*& out) {
+  if (j.is_null()) {
+    out = nullptr;
+    return {};
+  }
+  if (!j.is_string()) return "expected " + expected() + ", got " + describe_json(j);
+  std::string err;
+  SceneObject* o = r.object(j.get<std::string>(), err);
+  if (!o) return err;
+  out = o;
+  return {};
+}
+
+std::string read_component_ref(const nlohmann::json& j, RefResolver& r, std::string_view wanted,
+                               Component*& out) {
+  out = nullptr;
+  if (j.is_null()) return {};
+  if (!j.is_string())
+    return "expected a reference \"object#" + std::string(wanted) + "\", got " + describe_json(j);
+  std::string ref = j.get<std::string>();
+  std::string_view object_part = ref;
+  std::string_view type_part = wanted;
+  if (auto hash = ref.find('#'); hash != std::string::npos) {
+    object_part = std::string_view(ref).substr(0, hash);
+    type_part = std::string_view(ref).substr(hash + 1);
+  }
+  std::string err;
+  SceneObject* o = r.object(object_part, err);
+  if (!o) return err;
+  Component* c = o->get(type_part);
+  if (!c && ref.find('#') == std::string::npos) {
+    // No type given: any component; the caller checks it is the right kind.
+    if (!o->components().empty()) c = o->components().front().get();
+  }
+  if (!c) return "object \"" + o->path() + "\" has no " + std::string(type_part);
+  out = c;
+  return {};
+}
+
+}  // namespace ph

@@ -1,0 +1,183 @@
+#pragma once
+// How a field of each C++ type is read from a scene-file value. Every read
+// returns "" or a message saying what was expected.
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_object.hpp"
+
+namespace ph {
+
+// Turns scene-file references into objects of the scene being built.
+class RefResolver {
+ public:
+  virtual ~RefResolver() = default;
+  // "name" or "parent/child"; null for an empty reference. On failure returns
+  // null and sets `error`.
+  virtual SceneObject* object(std::string_view ref, std::string& error) = 0;
+};
+
+// For values that hold no references.
+class NullResolver : public RefResolver {
+ public:
+  SceneObject* object(std::string_view ref, std::string& error) override {
+    error = "no reference expected here (\"" + std::string(ref) + "\")";
+    return nullptr;
+  }
+};
+
+std::string describe_json(const nlohmann::json& j);
+
+template <class V, class Enable = void>
+struct FieldCodec;  // no codec for this field type
+
+template <>
+struct FieldCodec<bool> {
+  static constexpr bool is_reference = false;
+  static std::string expected() { return "true or false"; }
+  static std::string read(const nlohmann::json& j, RefResolver&, bool& out) {
+    if (!j.is_boolean()) return "expected " + expected() + ", got " + describe_json(j);
+    out = j.get<bool>();
+    return {};
+  }
+};
+
+template <>
+struct FieldCodec<std::int32_t> {
+  static constexpr bool is_reference = false;
+  static std::string expected() { return "a whole number"; }
+  static std::string read(const nlohmann::json& j, RefResolver&, std::int32_t& out) {
+    if (j.is_number_integer()) {
+      auto v = j.get<std::int64_t>();
+      if (v >= std::numeric_limits<std::int32_t>::min() &&
+          v <= std::numeric_limits<std::int32_t>::max()) {
+        out = static_cast<std::int32_t>(v);
+        return {};
+      }
+      return "number " + j.dump() + " is outside the 32-bit range";
+    }
+    if (j.is_number_unsigned()) return "number " + j.dump() + " is outside the 32-bit range";
+    return "expected " + expected() + ", got " + describe_json(j);
+  }
+};
+
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+  static constexpr bool is_reference = false;
+  static std::string expected() { return "a number"; }
+  static std::string read(const nlohmann::json& j, RefResolver&, F& out) {
+    if (!j.is_number()) return "expected " + expected() + ", got " + describe_json(j);
+    out = j.get<F>();
+    return {};
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static constexpr bool is_reference = false;
+  static std::string expected() { return "a string"; }
+  static std::string read(const nlohmann::json& j, RefResolver&, std::string& out) {
+    if (!j.is_string()) return "expected " + expected() + ", got " + describe_json(j);
+    out = j.get<std::string>();
+    return {};
+  }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static constexpr bool is_reference = false;
+  static std::string expected() { return "[x, y, z]"; }
+  static std::string read(const nlohmann::json& j, RefResolver&, Vec3& out);
+};
+
+template <>
+struct FieldCodec<Vec2> {
+  static constexpr bool is_reference = false;
+  static std::string expected() { return "[x, y]"; }
+  static std::string read(const nlohmann::json& j, RefResolver&, Vec2& out);
+};
+
+template <>
+struct FieldCodec<Color> {
+  static constexpr bool is_reference = false;
+  static std::string expected() { return "[r, g, b] or [r, g, b, a] with 0-255 values"; }
+  static std::string read(const nlohmann::json& j, RefResolver&, Color& out);
+};
+
+template <>
+struct FieldCodec<SceneObject*> {
+  static constexpr bool is_reference = true;
+  static std::string expected() { return "an object name or path, or null"; }
+  static std::string read(const nlohmann::json& j, RefResolver& r, SceneObject*& out);
+  static SceneObject* object(SceneObject* v, std::optional<std::size_t>) { return v; }
+};
+
+std::string read_component_ref(const nlohmann::json& j, RefResolver& r, std::string_view wanted,
+                               Component*& out);
+
+// A reference to a component: "object#Type", or "object" for its first
+// component of the field's type.
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static constexpr bool is_reference = true;
+  static std::string expected() {
+    return "a reference \"object#" + std::string(T::kTypeName) + "\", or null";
+  }
+  static std::string read(const nlohmann::json& j, RefResolver& r, T*& out) {
+    Component* c = nullptr;
+    std::string err = read_component_ref(j, r, T::kTypeName, c);
+    if (!err.empty()) return err;
+    if (!c) {
+      out = nullptr;
+      return {};
+    }
+    if (auto* t = dynamic_cast<T*>(c)) {
+      out = t;
+      return {};
+    }
+    // "object" alone: the first component that is a T.
+    if (auto* t = c->object().get<T>()) {
+      out = t;
+      return {};
+    }
+    return "\"" + j.get<std::string>() + "\" is not a " + std::string(T::kTypeName);
+  }
+  static SceneObject* object(T* v, std::optional<std::size_t>) {
+    return v ? &v->object() : nullptr;
+  }
+};
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+  static constexpr bool is_reference = FieldCodec<E>::is_reference;
+  static std::string expected() { return "an array of " + FieldCodec<E>::expected(); }
+  static std::string read(const nlohmann::json& j, RefResolver& r, std::vector<E>& out) {
+    if (!j.is_array()) return "expected " + expected() + ", got " + describe_json(j);
+    std::vector<E> values(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      std::string err = FieldCodec<E>::read(j[i], r, values[i]);
+      if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+    }
+    out = std::move(values);
+    return {};
+  }
+  static SceneObject* object(const std::vector<E>& v, std::optional<std::size_t> i) {
+    if constexpr (FieldCodec<E>::is_reference) {
+      std::size_t at = i.value_or(0);
+      return at < v.size() ? FieldCodec<E>::object(v[at], std::nullopt) : nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+};
+
+}  // namespace ph

@@ -1,0 +1,428 @@
+#include "engine/scene_files/scene_loader.hpp"
+
+#include <map>
+#include <set>
+
+#include "engine/core/log.hpp"
+#include "engine/scene_files/json_file.hpp"
+#include "engine/scene_files/type_registry.hpp"
+
+namespace ph {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 16;
+
+struct PendingComponent {
+  Component* component = nullptr;
+  const TypeInfo* type = nullptr;
+  SceneObject* object = nullptr;
+  json fields = json::object();
+  std::map<std::string, std::string> field_file;  // which file gave each field
+};
+
+class Builder : public RefResolver {
+ public:
+  Builder(const fs::path& dir, Scene& scene, std::vector<std::string>& errors)
+      : dir_(dir), scene_(scene), errors_(errors) {}
+
+  void build_file(const fs::path& file, SceneObject* parent, int depth);
+  void apply_fields();
+
+  SceneObject* object(std::string_view ref, std::string& error) override;
+
+ private:
+  void error(const std::string& file, const SceneObject* o, const std::string& what) {
+    if (o)
+      errors_.push_back(file + ": object \"" + o->path() + "\": " + what);
+    else
+      errors_.push_back(file + ": " + what);
+  }
+  std::optional<fs::path> include_path(const json& value, const std::string& file);
+  void build_objects(const json& list, const std::string& file, SceneObject* parent, int depth);
+  void build_object(const json& spec, const std::string& file, SceneObject* parent, int depth);
+  void add_component(const json& spec, const std::string& file, SceneObject& o);
+  void modify_component(const json& spec, const std::string& file, SceneObject& o);
+  void apply_patch(const json& patch, const std::string& file, int depth);
+  void set_common(const json& spec, const std::string& file, SceneObject& o);
+
+  fs::path dir_;
+  Scene& scene_;
+  std::vector<std::string>& errors_;
+  std::vector<PendingComponent> pending_;
+  std::map<const Component*, std::size_t> pending_index_;
+  std::vector<fs::path> include_stack_;
+};
+
+std::optional<fs::path> Builder::include_path(const json& value, const std::string& file) {
+  if (!value.is_string()) {
+    error(file, nullptr, "include: expected a file name, got " + describe_json(value));
+    return std::nullopt;
+  }
+  fs::path rel(value.get<std::string>());
+  // Pieces live inside the scene folder.
+  bool escapes = rel.is_absolute();
+  for (const auto& part : rel)
+    if (part == "..") escapes = true;
+  if (escapes) {
+    error(file, nullptr, "include \"" + rel.string() + "\" must stay inside the scene folder");
+    return std::nullopt;
+  }
+  return dir_ / rel;
+}
+
+void Builder::build_file(const fs::path& file, SceneObject* parent, int depth) {
+  std::string name = file.string();
+  if (depth > kMaxIncludeDepth) {
+    error(name, nullptr, "includes nest deeper than " + std::to_string(kMaxIncludeDepth));
+    return;
+  }
+  for (const auto& open : include_stack_)
+    if (open == file) {
+      error(name, nullptr, "includes itself (through " + include_stack_.back().string() + ")");
+      return;
+    }
+  std::string parse_error;
+  auto doc = read_json_file(file, parse_error);
+  if (!doc) {
+    errors_.push_back(parse_error);
+    return;
+  }
+  if (!doc->is_object()) {
+    error(name, nullptr, "expected an object with \"objects\", got " + describe_json(*doc));
+    return;
+  }
+  include_stack_.push_back(file);
+  for (const auto& [key, value] : doc->items())
+    if (key != "include" && key != "objects" && key != "patch")
+      error(name, nullptr, "unknown key \"" + key + "\" (expected include, objects, patch)");
+  if (doc->contains("include")) {
+    const json& inc = (*doc)["include"];
+    json list = inc.is_array() ? inc : json::array({inc});
+    for (const auto& item : list)
+      if (auto path = include_path(item, name)) build_file(*path, parent, depth + 1);
+  }
+  if (doc->contains("objects")) build_objects((*doc)["objects"], name, parent, depth);
+  if (doc->contains("patch")) {
+    const json& patches = (*doc)["patch"];
+    if (!patches.is_array())
+      error(name, nullptr, "patch: expected an array, got " + describe_json(patches));
+    else
+      for (const auto& p : patches) apply_patch(p, name, depth);
+  }
+  include_stack_.pop_back();
+}
+
+void Builder::build_objects(const json& list, const std::string& file, SceneObject* parent,
+                            int depth) {
+  if (!list.is_array()) {
+    error(file, parent, "objects: expected an array, got " + describe_json(list));
+    return;
+  }
+  for (const auto& spec : list) build_object(spec, file, parent, depth);
+}
+
+void Builder::build_object(const json& spec, const std::string& file, SceneObject* parent,
+                           int depth) {
+  if (!spec.is_object()) {
+    error(file, parent, "expected an object description, got " + describe_json(spec));
+    return;
+  }
+  if (spec.contains("include")) {
+    if (spec.size() != 1) error(file, parent, "an include entry holds only \"include\"");
+    if (auto path = include_path(spec["include"], file)) build_file(*path, parent, depth + 1);
+    return;
+  }
+  static const std::set<std::string> kKeys = {"name",     "tag",   "active",     "position",
+                                              "rotation", "scale", "components", "children"};
+  if (!spec.contains("name") || !spec["name"].is_string() ||
+      spec["name"].get<std::string>().empty()) {
+    error(file, parent, "an object needs a \"name\" (a non-empty string)");
+    return;
+  }
+  std::string name = spec["name"].get<std::string>();
+  SceneObject& o = scene_.create(name, parent);
+  if (name.find_first_of("/#") != std::string::npos)
+    error(file, &o, "object names may not hold '/' or '#'");
+  for (const auto& [key, value] : spec.items())
+    if (!kKeys.contains(key)) error(file, &o, "unknown key \"" + key + "\"");
+  set_common(spec, file, o);
+  if (spec.contains("components")) {
+    const json& comps = spec["components"];
+    if (!comps.is_array())
+      error(file, &o, "components: expected an array, got " + describe_json(comps));
+    else
+      for (const auto& c : comps) add_component(c, file, o);
+  }
+  if (spec.contains("children")) build_objects(spec["children"], file, &o, depth);
+}
+
+void Builder::set_common(const json& spec, const std::string& file, SceneObject& o) {
+  NullResolver none;
+  if (spec.contains("tag")) {
+    if (spec["tag"].is_string())
+      o.set_tag(spec["tag"].get<std::string>());
+    else
+      error(file, &o, "tag: expected a string, got " + describe_json(spec["tag"]));
+  }
+  if (spec.contains("active")) {
+    bool active = true;
+    if (auto err = FieldCodec<bool>::read(spec["active"], none, active); !err.empty())
+      error(file, &o, "active: " + err);
+    else
+      o.set_active(active);
+  }
+  if (spec.contains("position")) {
+    Vec3 p;
+    if (auto err = FieldCodec<Vec3>::read(spec["position"], none, p); !err.empty())
+      error(file, &o, "position: " + err);
+    else
+      o.set_local_position(p);
+  }
+  if (spec.contains("rotation")) {
+    Vec3 r;
+    if (auto err = FieldCodec<Vec3>::read(spec["rotation"], none, r); !err.empty())
+      error(file, &o, "rotation: " + err + " (Euler angles in degrees)");
+    else
+      o.set_local_rotation(Quat::euler(r));
+  }
+  if (spec.contains("scale")) {
+    const json& s = spec["scale"];
+    Vec3 v{1, 1, 1};
+    if (s.is_number()) {
+      float k = s.get<float>();
+      v = {k, k, k};
+    } else if (auto err = FieldCodec<Vec3>::read(s, none, v); !err.empty()) {
+      error(file, &o, "scale: " + err + " or a number");
+    }
+    o.set_local_scale(v);
+  }
+}
+
+void Builder::add_component(const json& spec, const std::string& file, SceneObject& o) {
+  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    error(file, &o, "a component needs a \"type\", got " + describe_json(spec));
+    return;
+  }
+  std::string type_name = spec["type"].get<std::string>();
+  const TypeInfo* type = TypeRegistry::instance().find(type_name);
+  if (!type) {
+    error(file, &o, "unknown component or script type \"" + type_name + "\"");
+    return;
+  }
+  Component& c = o.attach(type->create());
+  PendingComponent p;
+  p.component = &c;
+  p.type = type;
+  p.object = &o;
+  pending_index_[&c] = pending_.size();
+  pending_.push_back(std::move(p));
+  modify_component(spec, file, o);
+}
+
+void Builder::modify_component(const json& spec, const std::string& file, SceneObject& o) {
+  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    error(file, &o, "a component needs a \"type\", got " + describe_json(spec));
+    return;
+  }
+  std::string type_name = spec["type"].get<std::string>();
+  Component* c = o.get(type_name);
+  auto it = c ? pending_index_.find(c) : pending_index_.end();
+  if (it == pending_index_.end()) {
+    error(file, &o, "has no " + type_name + " to change");
+    return;
+  }
+  PendingComponent& p = pending_[it->second];
+  for (const auto& [key, value] : spec.items()) {
+    if (key == "type") continue;
+    if (key == "enabled") {
+      if (!value.is_boolean())
+        error(file, &o,
+              type_name + ".enabled: expected true or false, got " + describe_json(value));
+      else
+        c->set_enabled(value.get<bool>());
+      continue;
+    }
+    p.fields[key] = value;
+    p.field_file[key] = file;
+  }
+}
+
+void Builder::apply_patch(const json& patch, const std::string& file, int depth) {
+  if (!patch.is_object() || !patch.contains("object") || !patch["object"].is_string()) {
+    error(file, nullptr, "patch: each entry needs \"object\" (a name or path)");
+    return;
+  }
+  std::string err;
+  SceneObject* o = object(patch["object"].get<std::string>(), err);
+  if (!o) {
+    error(file, nullptr, "patch: " + err);
+    return;
+  }
+  static const std::set<std::string> kKeys = {
+      "object",   "name",  "tag",        "active",         "position",
+      "rotation", "scale", "components", "add_components", "add_children"};
+  for (const auto& [key, value] : patch.items())
+    if (!kKeys.contains(key)) error(file, o, "patch: unknown key \"" + key + "\"");
+  set_common(patch, file, *o);
+  if (patch.contains("name")) {
+    if (patch["name"].is_string())
+      o->set_name(patch["name"].get<std::string>());
+    else
+      error(file, o, "patch: name: expected a string");
+  }
+  if (patch.contains("components")) {
+    if (!patch["components"].is_array())
+      error(file, o, "patch: components: expected an array");
+    else
+      for (const auto& c : patch["components"]) modify_component(c, file, *o);
+  }
+  if (patch.contains("add_components")) {
+    if (!patch["add_components"].is_array())
+      error(file, o, "patch: add_components: expected an array");
+    else
+      for (const auto& c : patch["add_components"]) add_component(c, file, *o);
+  }
+  if (patch.contains("add_children")) build_objects(patch["add_children"], file, o, depth);
+}
+
+void Builder::apply_fields() {
+  for (auto& p : pending_) {
+    for (const auto& [key, value] : p.fields.items()) {
+      const std::string& file = p.field_file[key];
+      const FieldInfo* f = p.type->field(key);
+      if (!f) {
+        error(file, p.object,
+              p.type->name + ": unknown field \"" + key + "\" (fields: " + p.type->field_names() +
+                  ")");
+        continue;
+      }
+      std::string err = f->set(*p.component, value, *this);
+      if (!err.empty()) error(file, p.object, p.type->name + "." + key + ": " + err);
+    }
+  }
+}
+
+SceneObject* Builder::object(std::string_view ref, std::string& err) {
+  if (ref.empty()) {
+    err = "empty reference";
+    return nullptr;
+  }
+  if (ref.find('/') != std::string_view::npos) {
+    auto all = scene_.find_path_all(ref);
+    if (all.empty()) {
+      err = "no object at path \"" + std::string(ref) + "\"";
+      return nullptr;
+    }
+    if (all.size() > 1) {
+      err = "path \"" + std::string(ref) + "\" matches " + std::to_string(all.size()) +
+            " objects; give a longer path";
+      return nullptr;
+    }
+    return all.front();
+  }
+  std::size_t n = scene_.count_named(ref);
+  if (n == 0) {
+    err = "no object named \"" + std::string(ref) + "\"";
+    return nullptr;
+  }
+  if (n > 1) {
+    err = "\"" + std::string(ref) + "\" names " + std::to_string(n) +
+          " objects; give a path such as \"parent/" + std::string(ref) + "\"";
+    return nullptr;
+  }
+  return scene_.find_any(ref);
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::load(Engine& engine, const std::string& name, int build_index,
+                                         std::vector<std::string>& errors) const {
+  return load_file(engine, dir_ / (name + ".json"), name, build_index, errors);
+}
+
+std::unique_ptr<Scene> SceneLoader::load_file(Engine& engine, const fs::path& file,
+                                              const std::string& name, int build_index,
+                                              std::vector<std::string>& errors) const {
+  auto scene = std::make_unique<Scene>(engine, name, build_index);
+  std::size_t before = errors.size();
+  if (!fs::exists(file)) {
+    errors.push_back(file.string() + ": no such scene file");
+    return nullptr;
+  }
+  Builder builder(dir_, *scene, errors);
+  builder.build_file(file, nullptr, 0);
+  builder.apply_fields();
+  if (errors.size() != before) return nullptr;
+  return scene;
+}
+
+std::vector<std::string> SceneLoader::check(Engine& engine, const std::string& name,
+                                            int build_index) const {
+  std::vector<std::string> problems;
+  auto scene = load(engine, name, build_index, problems);
+  if (!scene) return problems;
+  std::set<std::string> seen;
+  for (const auto& o : scene->objects()) {
+    for (const auto& c : o->components()) {
+      const TypeInfo* type = TypeRegistry::instance().find(c->type_name());
+      if (!type || !seen.insert(type->name).second) continue;
+      for (const auto& n : type->finds_names)
+        if (scene->count_named(n) == 0)
+          problems.push_back("scene " + name + ": " + type->name + " looks up \"" + n +
+                             "\" by name, but no object has that name");
+      for (const auto& t : type->finds_tags)
+        if (scene->count_tagged(t) == 0)
+          problems.push_back("scene " + name + ": " + type->name + " looks up the tag \"" + t +
+                             "\", but no object carries it");
+    }
+  }
+  return problems;
+}
+
+SceneFactory SceneLoader::factory() const {
+  SceneLoader loader = *this;
+  return [loader](Engine& engine, const std::string& name, int index,
+                  std::vector<std::string>& errors) {
+    return loader.load(engine, name, index, errors);
+  };
+}
+
+bool load_build_list(const fs::path& file, BuildList& out, std::vector<std::string>& errors) {
+  std::string err;
+  auto doc = read_json_file(file, err);
+  if (!doc) {
+    errors.push_back(err);
+    return false;
+  }
+  if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
+    errors.push_back(file.string() + ": expected {\"scenes\": [names or null]}");
+    return false;
+  }
+  std::vector<std::optional<std::string>> slots;
+  std::set<std::string> names;
+  bool ok = true;
+  for (const auto& entry : (*doc)["scenes"]) {
+    if (entry.is_null()) {
+      slots.emplace_back();
+    } else if (entry.is_string() && !entry.get<std::string>().empty()) {
+      std::string n = entry.get<std::string>();
+      if (!names.insert(n).second) {
+        errors.push_back(file.string() + ": scene \"" + n + "\" is listed twice");
+        ok = false;
+      }
+      slots.emplace_back(n);
+    } else {
+      errors.push_back(file.string() + ": index " + std::to_string(slots.size()) +
+                       ": expected a scene name or null, got " + describe_json(entry));
+      ok = false;
+      slots.emplace_back();
+    }
+  }
+  if (ok) out = BuildList(std::move(slots));
+  return ok;
+}
+
+}  // namespace ph

@@ -1,0 +1,59 @@
+#pragma once
+// Builds scenes from their description files (JSON with comments).
+//
+//   {
+//     "include": ["pieces/house.json"],          // shared pieces, spliced in
+//     "objects": [
+//       { "name": "hud", "tag": "Untagged", "active": true,
+//         "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//         "components": [ { "type": "Canvas" },
+//                         { "type": "UISCRIPT", "trapbtn": "actionbtn" } ],
+//         "children": [ ... ] },
+//       { "include": "pieces/hud.json" }           // spliced here
+//     ],
+//     "patch": [                                    // changes to included objects
+//       { "object": "house/door0", "active": false,
+//         "components": [ { "type": "BoxCollider", "enabled": false } ],
+//         "add_components": [ ... ], "add_children": [ ... ] } ]
+//   }
+//
+// References name an object ("ok"), or a path where names repeat
+// ("objective/ok"); component references add the type ("hud#UISCRIPT").
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/build_list.hpp"
+#include "engine/core/engine.hpp"
+
+namespace ph {
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(std::filesystem::path scenes_dir) : dir_(std::move(scenes_dir)) {}
+
+  const std::filesystem::path& scenes_dir() const { return dir_; }
+  // Builds scene `name` from "<scenes_dir>/<name>.json". On any error returns
+  // null with every problem found in `errors`.
+  std::unique_ptr<Scene> load(Engine& engine, const std::string& name, int build_index,
+                              std::vector<std::string>& errors) const;
+  // Same, from an explicit file.
+  std::unique_ptr<Scene> load_file(Engine& engine, const std::filesystem::path& file,
+                                   const std::string& name, int build_index,
+                                   std::vector<std::string>& errors) const;
+  // Loads a scene and also lists the objects and tags that its scripts look
+  // up at run time but the scene lacks.
+  std::vector<std::string> check(Engine& engine, const std::string& name, int build_index) const;
+
+  SceneFactory factory() const;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// Reads "<scenes_dir>/build_list.json": {"scenes": ["MAINSCREEN", null, ...]}.
+bool load_build_list(const std::filesystem::path& file, BuildList& out,
+                     std::vector<std::string>& errors);
+
+}  // namespace ph

@@ -1,0 +1,20 @@
+#pragma once
+// Where a UI element sits on its canvas: an anchor point on the parent's
+// rectangle (0..1 each way, from the bottom left), an offset from it and a
+// size, in reference pixels of a 1280x720 canvas.
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace ph {
+
+class RectTransform : public Component {
+  PH_COMPONENT(RectTransform)
+ public:
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset{};
+  Vec2 size{100, 100};
+  // Fill the parent's rectangle instead (panels, backdrops).
+  bool stretch = false;
+};
+
+}  // namespace ph
