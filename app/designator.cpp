@@ -13,9 +13,9 @@ SceneObject* resolve_designator(Scene* scene, std::string_view des, std::string&
     error = "empty object designator";
     return nullptr;
   }
-  if (!scene) return nullptr;
-  if (des.starts_with("tagged:")) return scene->find_with_tag(des.substr(7));
+  if (des.starts_with("tagged:")) return scene ? scene->find_with_tag(des.substr(7)) : nullptr;
   if (!des.starts_with("@")) {
+    if (!scene) return nullptr;
     if (SceneObject* o = scene->find(des)) return o;
     return scene->find_any(des);
   }
@@ -47,16 +47,17 @@ SceneObject* resolve_designator(Scene* scene, std::string_view des, std::string&
     error = "unknown type \"" + std::string(type) + "\" in \"" + std::string(des) + "\"";
     return nullptr;
   }
+  const FieldInfo* f = field.empty() ? nullptr : info->field(field);
+  if (!field.empty() && (!f || !f->get_object)) {
+    error = std::string(type) + " has no reference field \"" + std::string(field) + "\"";
+    return nullptr;
+  }
+  if (!scene) return nullptr;
   Component* script = nullptr;
   for (const auto& o : scene->objects()) {
     if ((script = o->get(type))) break;
   }
   if (field.empty()) return script ? &script->object() : nullptr;
-  const FieldInfo* f = info->field(field);
-  if (!f || !f->get_object) {
-    error = std::string(type) + " has no reference field \"" + std::string(field) + "\"";
-    return nullptr;
-  }
   return script ? f->get_object(*script, index) : nullptr;
 }
 

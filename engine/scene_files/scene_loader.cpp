@@ -87,6 +87,8 @@ void Builder::build_file(const fs::path& file, SceneObject* parent, int depth) {
   std::string parse_error;
   auto doc = read_json_file(file, parse_error);
   if (!doc) {
+    if (!include_stack_.empty())
+      parse_error += " (included from " + include_stack_.back().string() + ")";
     errors_.push_back(parse_error);
     return;
   }

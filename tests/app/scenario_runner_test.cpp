@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "app/scenario_words.hpp"
+#include "support/run_program.hpp"
+#include "support/temp_dir.hpp"
+
+namespace ph {
+namespace {
+
+TEST(ScenarioWords, SplitsOnBlanksKeepsQuotedWordsAndDropsComments) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"  expect int coins 50  ", {"expect", "int", "coins", "50"}},
+      {"text msg \"Find  Mouse \\\"Trap\\\" \\\\\" # note",
+       {"text", "msg", "Find  Mouse \"Trap\" \\"}},
+      {"# only a comment", {}},
+      {"setstr Trap \"\"", {"setstr", "Trap", ""}},
+      {"active wall01#comment", {"active", "wall01"}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    auto words = app::split_words(c.line, error);
+    ASSERT_TRUE(words) << c.line;
+    std::vector<std::string> texts;
+    for (const auto& w : *words) texts.push_back(w.text);
+    EXPECT_EQ(texts, c.words) << c.line;
+  }
+  std::string error;
+  EXPECT_FALSE(app::split_words("text \"open", error));
+  EXPECT_EQ(app::quote("a\"b\\c"), "\"a\\\"b\\\\c\"");
+}
+
+class ScenarioProgram : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  test::ProgramResult run(const std::string& scenario) {
+    auto file = dir.write("s.txt", scenario);
+    return test::run_prankhouse({"--headless", "--scenario", file.string()});
+  }
+};
+
+TEST_F(ScenarioProgram, QueriesPrintOneLineEachAndAMismatchFailsAtTheEnd) {
+  auto r =
+      run("scene smoke\n"
+          "int coins\n"
+          "expect int coins 3\n"
+          "expect text coins \"0\"\n"
+          "press addbtn\n"
+          "expect int coins 1\n");
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.out,
+            "int coins = 0\n"
+            "expect failed: line 3: int coins = 0, wanted 3\n"
+            "text coins = \"0\"\n"
+            "int coins = 1\n");
+}
+
+TEST_F(ScenarioProgram, ABadLineStopsAtOnceWithExitCode2) {
+  struct Case {
+    const char* scenario;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"scene smoke\nfly away\nint coins\n", "error: line 2: unknown command \"fly\""},
+      {"scene smoke\nrun soon\n", "error: line 2: run wants a number of seconds"},
+      {"scene smoke\nexpect int coins\n", "error: line 2: expect int: expected 1 wanted value"},
+      {"scene smoke\nexpect int coins many\n", "is not a whole number"},
+      {"scene nowhere\n", "error: line 1: cannot load scene \"nowhere\""},
+      {"int\n", "error: line 1: int takes 1 argument"},
+      {"expect press x 1\n", "is not a query"},
+      {"active @NoSuchType.field\n", "unknown type \"NoSuchType\""},
+      {"scene smoke\ntap nodot\n", "tap wants Type.operation"},
+      {"ads maybe\n", "ads wants ready, none, fail or skip"},
+  };
+  for (const auto& c : cases) {
+    auto r = run(c.scenario);
+    EXPECT_EQ(r.exit_code, 2) << c.scenario;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.scenario << "\n" << r.err;
+    EXPECT_EQ(r.out.find("int coins ="), std::string::npos) << c.scenario;
+  }
+}
+
+TEST_F(ScenarioProgram, DesignatorsReachScriptFieldsTagsAndMissingObjects) {
+  auto r =
+      run("scene smoke\n"
+          "expect exists @smokescript 1\n"
+          "expect active @smokescript.panel 0\n"
+          "expect text @smokescript.coinlabel \"0\"\n"
+          "expect exists ghost 0\n"
+          "expect text ghost -\n"
+          "expect exists tagged:Nothing 0\n"
+          "run 2.1\n"
+          "expect active @smokescript.panel 1\n"
+          "tap smokescript.addcoins 5\n"
+          "tap smokescript.addcoins 6\n"
+          "expect int coins 5\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("tap smokescript.addcoins 6 ignored"), std::string::npos) << r.out;
+}
+
+TEST(CheckScenes, PassesOnTheGameAndNamesWhatIsBrokenInACopy) {
+  auto good = test::run_prankhouse({"--check-scenes"});
+  EXPECT_EQ(good.exit_code, 0) << good.out << good.err;
+  EXPECT_NE(good.out.find("ok    19 smoke"), std::string::npos) << good.out;
+
+  test::TempDir dir;
+  std::filesystem::copy(std::string(PH_TEST_DATA_DIR) + "/scenes", dir.path() / "scenes",
+                        std::filesystem::copy_options::recursive);
+  auto smoke = dir.path() / "scenes" / "smoke.json";
+  std::ifstream in(smoke);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto at = text.find("\"panel\": \"panel\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 16, "\"panel\": \"panle\"");
+  std::ofstream(smoke) << text;
+  auto bad = test::run_prankhouse({"--check-scenes", "--data", dir.path().string()});
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.out.find("FAIL  19 smoke"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("smoke.json: object \"smoke\": smokescript.panel: no object named "
+                         "\"panle\""),
+            std::string::npos)
+      << bad.out;
+}
+
+}  // namespace
+}  // namespace ph
