@@ -1,0 +1,49 @@
+#pragma once
+// Saves a frame's changes to the store file in one transaction and folds the
+// write-ahead log back into the file on request.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/store/sqlite_handle.hpp"
+#include "engine/store/value_table.hpp"
+
+namespace ph::store {
+
+class SqliteBackend {
+ public:
+  enum class Sync { normal, full };
+
+  // Takes a connection from open_store_file(). Null, with the reason logged,
+  // if it cannot be set up for writing.
+  static std::unique_ptr<SqliteBackend> create(Db db, std::string path);
+
+  // One transaction for all of `changes`, fully synced when any of them is a
+  // lasting key. False if it failed; the first failure after a success is
+  // logged.
+  bool write(std::span<const ValueTable::Entry* const> changes);
+  void checkpoint();
+
+  const std::string& path() const { return path_; }
+  // The synchronous level in force, and how often it was switched.
+  Sync sync() const { return sync_; }
+  uint64_t sync_switches() const { return sync_switches_; }
+
+ private:
+  SqliteBackend(Db db, std::string path) : db_(std::move(db)), path_(std::move(path)) {}
+  int use_sync(Sync wanted, std::string& error);
+  int write_rows(std::span<const ValueTable::Entry* const> changes, std::string& error);
+
+  Db db_;  // first, so the statements below are finalised before it closes
+  Statement begin_;
+  Statement upsert_;
+  Statement commit_;
+  Statement rollback_;
+  std::string path_;
+  Sync sync_ = Sync::normal;
+  uint64_t sync_switches_ = 0;
+  bool failing_ = false;
+};
+
+}  // namespace ph::store

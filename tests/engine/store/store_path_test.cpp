@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/store/settings_store.hpp"
+
+namespace ph {
+namespace {
+
+TEST(LastingKeys, ProgressAndMoneyOnly) {
+  for (const char* key : {"coins", "stars", "bar", "ebottle", "level2", "level9", "level10",
+                          "level15", "TUTORIAL", "timer", "reward", "ad"}) {
+    EXPECT_TRUE(is_lasting_key(key)) << key;
+  }
+  for (const char* key : {"", "level", "level1", "level16", "level02", "level2x", "level-3",
+                          "Coins", "tutorial", "coins2", "add", "board.note"}) {
+    EXPECT_FALSE(is_lasting_key(key)) << key;
+  }
+}
+
+// Sets or clears an environment variable for one test, then puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DefaultStorePath, FirstNonEmptySourceWins) {
+  struct Case {
+    const char* cli;
+    std::optional<std::string> store_env;
+    std::optional<std::string> xdg;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/cli.db", "/env.db", "/xdg", "/cli.db"},
+      {":memory:", "/env.db", "/xdg", ":memory:"},
+      {"", "/env.db", "/xdg", "/env.db"},
+      {"", "", "/xdg", "/xdg/prankhouse/settings.db"},
+      {"", std::nullopt, "/xdg", "/xdg/prankhouse/settings.db"},
+      {"", std::nullopt, "", "/home/tester/.local/share/prankhouse/settings.db"},
+      {"", std::nullopt, std::nullopt, "/home/tester/.local/share/prankhouse/settings.db"},
+      {"", std::nullopt, "relative", "/home/tester/.local/share/prankhouse/settings.db"},
+  };
+  ScopedEnv home("HOME", "/home/tester");
+  for (const Case& c : cases) {
+    ScopedEnv store_env("PRANKHOUSE_STORE", c.store_env);
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    EXPECT_EQ(default_store_path(c.cli), c.expected)
+        << "cli=" << c.cli << " env=" << c.store_env.value_or("<unset>")
+        << " xdg=" << c.xdg.value_or("<unset>");
+  }
+}
+
+}  // namespace
+}  // namespace ph
