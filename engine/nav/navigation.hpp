@@ -1,0 +1,27 @@
+#pragma once
+// The navigation mesh of a scene, built when the scene has loaded from its
+// static colliders: solid colliders without a rigid body (or with a kinematic
+// one that is marked static), on objects active at load.
+#include <memory>
+
+#include "engine/core/scene.hpp"
+#include "engine/nav/nav_mesh.hpp"
+
+namespace ph {
+
+class Navigation : public SceneSystem {
+ public:
+  explicit Navigation(Scene& scene) : scene_(scene) {}
+  static Navigation& of(Scene& scene);
+
+  void scene_ready() override;
+  // Null when the scene has no static geometry (or the build failed).
+  const NavMesh* mesh() const { return mesh_.get(); }
+  NavBuildSettings settings;
+
+ private:
+  Scene& scene_;
+  std::unique_ptr<NavMesh> mesh_;
+};
+
+}  // namespace ph

@@ -1,0 +1,72 @@
+#pragma once
+// Colliders: boxes, spheres and capsules. A collider that is switched off, or
+// whose object is inactive, is out of ray casts and contacts at once.
+#include <cstdint>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace ph {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// Layers 0-31; rays skip kIgnoreRaysLayer by default.
+constexpr std::int32_t kDefaultLayer = 0;
+constexpr std::int32_t kIgnoreRaysLayer = 2;
+constexpr std::uint32_t kDefaultRayLayers = ~(1u << kIgnoreRaysLayer);
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  bool is_trigger = false;
+  std::int32_t layer = kDefaultLayer;
+  Vec3 center{};  // offset from the object, in its local space
+
+  // The rigid body that moves this collider: one on the same object, if any.
+  Rigidbody* attached_rigidbody() const;
+  // World-space centre and rotation of the shape.
+  Vec3 world_center() const;
+  Quat world_rotation() const;
+
+  void on_attach() override;
+  void on_enable() override;
+  void on_disable() override;
+
+  // For the physics world.
+  virtual btCollisionShape* make_shape(Vec3 lossy_scale) const = 0;
+  btCollisionObject* bullet_object() const { return bullet_object_; }
+  void set_bullet_object(btCollisionObject* o) { bullet_object_ = o; }
+
+ private:
+  btCollisionObject* bullet_object_ = nullptr;
+};
+
+class BoxCollider : public Collider {
+  PH_COMPONENT(BoxCollider)
+ public:
+  Vec3 size{1, 1, 1};
+  btCollisionShape* make_shape(Vec3 lossy_scale) const override;
+};
+
+class SphereCollider : public Collider {
+  PH_COMPONENT(SphereCollider)
+ public:
+  float radius = 0.5f;
+  btCollisionShape* make_shape(Vec3 lossy_scale) const override;
+};
+
+// Upright along the object's Y axis; `height` includes both caps.
+class CapsuleCollider : public Collider {
+  PH_COMPONENT(CapsuleCollider)
+ public:
+  float radius = 0.5f;
+  float height = 2;
+  btCollisionShape* make_shape(Vec3 lossy_scale) const override;
+};
+
+}  // namespace ph

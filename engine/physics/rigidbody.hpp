@@ -1,0 +1,34 @@
+#pragma once
+// A rigid body moves the colliders on its own object. Dynamic bodies are
+// moved by the physics and write their place back to the object; kinematic
+// bodies follow the object and push dynamic ones.
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace ph {
+
+class Rigidbody : public Component {
+  PH_COMPONENT(Rigidbody)
+ public:
+  float mass = 1;
+  bool is_kinematic = false;
+  bool use_gravity = true;
+  // Keeps the body upright (characters).
+  bool freeze_rotation = false;
+  float linear_damping = 0;
+  float friction = 0.5f;
+
+  Vec3 velocity() const;
+  void set_velocity(Vec3 v);
+  // A force applied over the next fixed step.
+  void add_force(Vec3 force);
+  void add_impulse(Vec3 impulse);
+  void set_use_gravity(bool on);
+  // Stops the body where it is.
+  void put_to_rest();
+
+  void on_enable() override;
+  void on_disable() override;
+};
+
+}  // namespace ph
