@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
-# Quick start: set up, build and run the whole test suite.
+# Quick start: set up, build and run the whole test suite, then the same
+# suite again under the address and undefined-behaviour sanitizers
+# (PH_SKIP_SANITIZERS=1 skips that second run).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/setup.sh"
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
+
+if [ "${PH_SKIP_SANITIZERS:-0}" != "1" ]; then
+  echo "test: running the suite again with sanitizers (build-sanitize/)"
+  cd "$top"
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPH_SANITIZE=ON \
+    -DPH_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-sanitize -j "$(nproc)"
+  cd build-sanitize
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$(nproc)" "$@"
+fi

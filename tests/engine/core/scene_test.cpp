@@ -129,11 +129,12 @@ TEST(SceneLoad, ARequestedLoadHappensAtTheEndOfTheFrame) {
         return std::make_unique<Scene>(e, name, index);
       });
   w.scene().create("l").add<Loader>();
-  Probe& after = w.scene().create("after").add<Probe>();
+  std::vector<std::string> order;
+  w.scene().create("after").add<Probe>().order = &order;
   w.wake();
   w.frames(1);
   // The script created after the loader still ticked in the old scene.
-  EXPECT_EQ(after.ticks, 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"after.start", "after.tick"}));
   EXPECT_EQ(built, 1);
   EXPECT_EQ(w.engine.scene()->name(), "next");
   EXPECT_EQ(w.engine.scene()->build_index(), 1);

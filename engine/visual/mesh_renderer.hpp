@@ -1,0 +1,28 @@
+#pragma once
+// What an object looks like: one primitive shape with a colour. Switching
+// the renderer off hides the object and keeps it active (and solid).
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace ph {
+
+class MeshRenderer : public Component {
+  PH_COMPONENT(MeshRenderer)
+ public:
+  // "box", "sphere", "capsule", "cylinder" or "quad" (a flat square facing +Z).
+  std::string shape = "box";
+  Color color{0.8f, 0.8f, 0.8f, 1};
+  Vec3 size{1, 1, 1};   // in the object's local space
+  Vec3 offset{};        // centre, in the object's local space
+  // A short name shown floating over the object while it is aimed at.
+  std::string label;
+};
+
+// The renderer of animated characters; drawn and switched the same way.
+class SkinnedMeshRenderer : public MeshRenderer {
+  PH_COMPONENT(SkinnedMeshRenderer)
+};
+
+}  // namespace ph
