@@ -71,8 +71,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <class V>
-  TypeBuilder& field(std::string name, V T::*member) {
+  // `member` may belong to a base class of T.
+  template <class V, class B>
+  TypeBuilder& field(std::string name, V B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
     FieldInfo f;
     f.name = std::move(name);
     f.expected = FieldCodec<V>::expected();
