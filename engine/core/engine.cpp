@@ -85,6 +85,13 @@ void Engine::perform_load(const std::variant<std::string, int>& request) {
   load_scene_now(*name);
 }
 
+bool Engine::flag(std::string_view name) const {
+  auto it = flags_.find(name);
+  return it != flags_.end() && it->second;
+}
+
+void Engine::set_flag(std::string_view name, bool on) { flags_[std::string(name)] = on; }
+
 void Engine::queue_input(std::function<void()> action) {
   inputs_.push_back(std::move(action));
 }
@@ -95,6 +102,7 @@ void Engine::post(std::function<void()> action) {
 
 void Engine::frame(double unscaled_dt) {
   time_.begin_frame(unscaled_dt);
+  input_.latch();
 
   // 1. Input, and callbacks posted by earlier frames.
   std::vector<std::function<void()>> inputs;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/build_list.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/string_map.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 
@@ -70,6 +72,12 @@ class Engine {
 
   std::uint64_t scene_generation() const { return scene_generation_; }
 
+  // The player's controls, latched at the start of each frame.
+  Input& input() { return input_; }
+  // Switches for tools and tests that outlive scene loads ("teacher_frozen").
+  bool flag(std::string_view name) const;
+  void set_flag(std::string_view name, bool on);
+
  private:
   void perform_load(const std::variant<std::string, int>& request);
   void replace_scene(std::unique_ptr<Scene> scene);
@@ -89,6 +97,8 @@ class Engine {
   };
   std::vector<Posted> posted_;
   std::function<void()> render_hook_;
+  Input input_;
+  StringMap<bool> flags_;
   std::uint64_t scene_generation_ = 0;
 };
 
