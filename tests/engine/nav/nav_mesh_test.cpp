@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/nav/nav_mesh.hpp"
+
+namespace ph {
+namespace {
+
+// Axis-aligned box by its corners, which is how rooms are easiest to draw.
+void block(NavGeometry& g, Vec3 lo, Vec3 hi) {
+  g.add_box((lo + hi) * 0.5f, (hi - lo) * 0.5f, Quat::identity());
+}
+
+std::unique_ptr<NavMesh> build_or_fail(const NavGeometry& g) {
+  std::string error;
+  auto mesh = NavMesh::build(g, NavBuildSettings{}, error);
+  EXPECT_NE(mesh, nullptr) << error;
+  return mesh;
+}
+
+// Two 6 x 6 m rooms side by side, split at x = 0 by a wall with a doorway
+// centred on z = 0.
+NavGeometry two_rooms(float door_width, bool walled_up) {
+  NavGeometry g;
+  block(g, {-6, -0.2f, -3}, {6, 0, 3});
+  const float half = door_width * 0.5f;
+  block(g, {-0.1f, 0, -3}, {0.1f, 2.5f, -half});
+  block(g, {-0.1f, 0, half}, {0.1f, 2.5f, 3});
+  if (walled_up) block(g, {-0.1f, 0, -half}, {0.1f, 2.5f, half});
+  return g;
+}
+
+struct DoorCase {
+  const char* name;
+  float width;
+  bool walled_up;
+  bool passable;
+};
+
+class NavDoorway : public testing::TestWithParam<DoorCase> {};
+
+TEST_P(NavDoorway, PathGoesThroughTheDoorOnlyWhenAnAgentFits) {
+  const DoorCase& c = GetParam();
+  auto mesh = build_or_fail(two_rooms(c.width, c.walled_up));
+  ASSERT_NE(mesh, nullptr);
+  // Both ends sit against the back wall's line, so the path must bend
+  // towards the door instead of running straight along z = -2.
+  const Vec3 from{-4, 0, -2}, to{4, 0, -2};
+  ASSERT_TRUE(mesh->nearest_point(from)) << "start is on the mesh either way";
+  ASSERT_TRUE(mesh->nearest_point(to)) << "goal is on the mesh either way";
+
+  std::vector<Vec3> corners;
+  ASSERT_EQ(mesh->find_path(from, to, corners), c.passable);
+  if (!c.passable) {
+    EXPECT_TRUE(corners.empty());
+    EXPECT_FALSE(mesh->path_length(from, to));
+    return;
+  }
+  ASSERT_GE(corners.size(), 3u);
+  EXPECT_NEAR(corners.front().x, from.x, 0.2f);
+  EXPECT_NEAR(corners.back().x, to.x, 0.2f);
+  bool through_door = false;
+  for (Vec3 p : corners) {
+    EXPECT_NEAR(p.y, 0, 0.2f);
+    if (std::fabs(p.x) < 0.5f && std::fabs(p.z) < 0.5f) through_door = true;
+  }
+  EXPECT_TRUE(through_door);
+  auto length = mesh->path_length(from, to);
+  ASSERT_TRUE(length);
+  EXPECT_GT(*length, distance(from, to) + 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Doors, NavDoorway,
+                         testing::Values(DoorCase{"MetreWideDoor", 1.0f, false, true},
+                                         DoorCase{"NarrowerThanTheAgent", 0.5f, false, false},
+                                         DoorCase{"WalledUp", 1.0f, true, false}),
+                         [](const testing::TestParamInfo<DoorCase>& door) {
+                           return std::string(door.param.name);
+                         });
+
+// A 12 x 20 m ground floor; an upper floor over its far part (z > 4) at 3 m,
+// reached by a 2 m wide ramp rising from z = -4 to the upper floor's edge.
+NavGeometry ramp_house(bool with_ramp) {
+  NavGeometry g;
+  block(g, {-6, -0.2f, -10}, {6, 0, 10});
+  block(g, {-6, 2.8f, 4}, {6, 3, 10});
+  if (with_ramp) {
+    const float run = 8, rise = 3, thickness = 0.2f;
+    const float slope = std::atan2(rise, run) / kDegToRad;
+    const Quat tilt = Quat::axis_angle({1, 0, 0}, -slope);  // +Z end goes up
+    const Vec3 top_middle{0, rise / 2, 0};
+    const Vec3 center = top_middle - tilt.up() * (thickness / 2);
+    g.add_box(center, {1, thickness / 2, std::hypot(run, rise) / 2}, tilt);
+  }
+  return g;
+}
+
+TEST(NavRamp, PathClimbsTheRampToTheUpperFloor) {
+  auto mesh = build_or_fail(ramp_house(true));
+  ASSERT_NE(mesh, nullptr);
+  const Vec3 ground{4, 0, -8}, upstairs{0, 3, 8};
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(mesh->find_path(ground, upstairs, corners));
+  EXPECT_NEAR(corners.front().y, 0, 0.2f);
+  EXPECT_NEAR(corners.back().y, 3, 0.2f);
+  EXPECT_NEAR(corners.back().z, 8, 0.2f);
+  // Corners only mark turns, so heights between them mean nothing; seen from
+  // above, though, the stretch where the ramp is out of step reach from the
+  // ground must lie on the ramp.
+  for (std::size_t i = 1; i < corners.size(); ++i)
+    for (float t = 0; t <= 1; t += 0.05f) {
+      Vec3 p = lerp(corners[i - 1], corners[i], t);
+      if (p.z > -2.5f && p.z < 3.9f) {
+        EXPECT_LT(std::fabs(p.x), 1) << "segment " << i;
+      }
+    }
+}
+
+TEST(NavRamp, UpperFloorIsOutOfReachWithoutTheRamp) {
+  auto mesh = build_or_fail(ramp_house(false));
+  ASSERT_NE(mesh, nullptr);
+  std::vector<Vec3> corners;
+  EXPECT_FALSE(mesh->find_path({4, 0, -8}, {0, 3, 8}, corners));
+  // The goal itself is on the mesh: it is the way up that is missing.
+  auto goal = mesh->nearest_point({0, 3, 8});
+  ASSERT_TRUE(goal);
+  EXPECT_NEAR(goal->y, 3, 0.2f);
+}
+
+TEST(NavNearestPoint, SnapsDownOntoTheFloorAndFindsNothingFarAway) {
+  auto mesh = build_or_fail(two_rooms(1, false));
+  ASSERT_NE(mesh, nullptr);
+  auto snapped = mesh->nearest_point({-3, 1, 1});
+  ASSERT_TRUE(snapped);
+  EXPECT_NEAR(snapped->x, -3, 0.01f);
+  EXPECT_NEAR(snapped->y, 0, 0.2f);
+  EXPECT_NEAR(snapped->z, 1, 0.01f);
+
+  EXPECT_FALSE(mesh->nearest_point({100, 0, 100}));
+  EXPECT_FALSE(mesh->nearest_point({-3, 50, 1}));
+  std::vector<Vec3> corners;
+  EXPECT_FALSE(mesh->find_path({-3, 0, 1}, {100, 0, 100}, corners));
+  EXPECT_GT(mesh->polygon_count(), 0);
+}
+
+TEST(NavGeometry, BoxFacesPointOutwardEvenWhenRotatedOrMirrored) {
+  const Vec3 center{1, 2, 3};
+  for (Vec3 half : {Vec3{1, 0.5f, 2}, Vec3{-1, 0.5f, 2}}) {
+    NavGeometry g;
+    g.add_box(center, half, Quat::euler({30, 45, 10}));
+    ASSERT_EQ(g.vertices.size(), 8u);
+    ASSERT_EQ(g.triangles.size(), 36u);
+    for (std::size_t t = 0; t < g.triangles.size(); t += 3) {
+      Vec3 a = g.vertices[g.triangles[t]], b = g.vertices[g.triangles[t + 1]],
+           c = g.vertices[g.triangles[t + 2]];
+      // The same normal Recast computes to tell floors from walls.
+      Vec3 normal = cross(b - a, c - a);
+      EXPECT_GT(dot(normal, (a + b + c) / 3 - center), 0) << "triangle " << t / 3;
+    }
+  }
+}
+
+struct BadBuild {
+  const char* name;
+  NavGeometry geometry;
+  NavBuildSettings settings;
+  const char* message;
+};
+
+NavGeometry floor_slab() {
+  NavGeometry g;
+  block(g, {-2, -0.2f, -2}, {2, 0, 2});
+  return g;
+}
+
+TEST(NavBuild, FailuresSayWhy) {
+  NavGeometry bad_index = floor_slab();
+  bad_index.triangles.back() = 99;
+  NavGeometry thin_wall;
+  block(thin_wall, {-2, 0, -0.1f}, {2, 2.5f, 0.1f});
+  NavBuildSettings zero_cells;
+  zero_cells.cell_size = 0;
+  const BadBuild cases[] = {
+      {"empty", NavGeometry{}, {}, "no triangles"},
+      {"index out of range", bad_index, {}, "out of range"},
+      {"nothing to stand on", thin_wall, {}, "no walkable surface"},
+      {"zero cell size", floor_slab(), zero_cells, "cell size"},
+  };
+  for (const BadBuild& c : cases) {
+    std::string error;
+    EXPECT_EQ(NavMesh::build(c.geometry, c.settings, error), nullptr) << c.name;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace ph
