@@ -1,0 +1,47 @@
+#pragma once
+// Object descriptions, in the scene-file format, for the pieces of the house:
+// static boxes, door leaves, window panes and the main gate. Positions are
+// local to the parent object; numbers are rounded to the millimetre.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/house/house_plan.hpp"
+
+namespace ph::house {
+
+// Layer of everything the player opens; the navigation mesh leaves it out so
+// that closed doors do not cut the house into pieces.
+constexpr int kInteractableLayer = 8;
+
+struct V3 {
+  double x = 0, y = 0, z = 0;
+  V3 operator+(const V3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+  V3 operator-(const V3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+  V3 operator*(double k) const { return {x * k, y * k, z * k}; }
+};
+
+nlohmann::json to_json(const V3& v);
+nlohmann::json to_json(const Rgba& c);
+
+// A solid box: BoxCollider and MeshRenderer of the same size, on layer 0.
+nlohmann::json solid_box(const std::string& name, const V3& center, const V3& size,
+                         const Rgba& color, const V3& rotation = {});
+
+// Yaw (degrees about Y) that turns an object's forward (+Z) towards `s`.
+double yaw_towards(Side s);
+
+// A door leaf hinged at `hinge` (on the floor), reaching `width` along the
+// object's +X; it swings towards its +Z.
+nlohmann::json door_leaf(const V3& hinge, double yaw, double width, double height,
+                         const Rgba& color);
+// A window pane hinged at `hinge` (at the sill), swinging open towards +Z
+// when its animator is switched on.
+nlohmann::json window_pane(const std::string& name, const V3& hinge, double yaw, double width,
+                           double height, const Rgba& color);
+// The main gate across an opening centred on `center`; its part "mian"
+// swings towards the gate's +Z.
+nlohmann::json main_gate(const V3& center, double yaw, double width, double height,
+                         double thickness, const Rgba& color);
+
+}  // namespace ph::house
