@@ -160,16 +160,15 @@ class Builder {
     const double line = side_line(*p_.place(d.from), c->side);
     const double yaw = yaw_towards(opposite(c->side));  // swings into `from`
     V3 hinge = on_wall(c->side, d.at, line, y) - right_of(yaw) * (d.width / 2);
-    parts.add(door_leaf({}, yaw, d.width, p_.door_height, p_.door_color), hinge);
+    parts.add(door_leaf(yaw, d.width, p_.door_height, p_.door_color), hinge);
   }
 
   void window(const Window& w, const Room& r, double y, Parts& parts) {
     const double yaw = yaw_towards(w.side);  // opens outwards
     V3 hinge = on_wall(w.side, w.at, side_line(r.rect, w.side), y + p_.window_sill) -
                right_of(yaw) * (w.width / 2);
-    parts.add(
-        window_pane(w.name, {}, yaw, w.width, p_.window_top - p_.window_sill, p_.window_color),
-        hinge);
+    parts.add(window_pane(w.name, yaw, w.width, p_.window_top - p_.window_sill, p_.window_color),
+              hinge);
   }
 
   json stairs(const Stairs& s) {
@@ -250,7 +249,7 @@ class Builder {
     const Side towards = along_x ? (inside > line ? Side::north : Side::south)
                                  : (inside > line ? Side::east : Side::west);
     parts.add(
-        main_gate({}, yaw_towards(towards), w.gate->length(), w.height, w.thickness, p_.gate_color),
+        main_gate(yaw_towards(towards), w.gate->length(), w.height, w.thickness, p_.gate_color),
         on_wall(s, w.gate->middle(), line, 0));
   }
 

@@ -58,12 +58,11 @@ double yaw_towards(Side s) {
   return 0;
 }
 
-json door_leaf(const V3& hinge, double yaw, double width, double height, const Rgba& color) {
+json door_leaf(double yaw, double width, double height, const Rgba& color) {
   V3 size{width - 2 * kLeafGap, height - kLeafGap, 0.08};
   V3 middle{kLeafGap + size.x / 2, size.y / 2, 0};
   return {{"name", "door0"},
           {"tag", "Interactable"},
-          {"position", to_json(hinge)},
           {"rotation", to_json(V3{0, yaw, 0})},
           {"components", json::array({{{"type", "BoxCollider"},
                                        {"size", to_json(size)},
@@ -75,16 +74,15 @@ json door_leaf(const V3& hinge, double yaw, double width, double height, const R
                                        {"size", to_json(size)},
                                        {"offset", to_json(middle)}},
                                       {{"type", "Animator"},
-                                       {"states", json::array({swing("dooranim", 1, -95)})}}})}};
+                                       {"states", json::array({swing("dooranim", 1, -90)})}}})}};
 }
 
-json window_pane(const std::string& name, const V3& hinge, double yaw, double width, double height,
+json window_pane(const std::string& name, double yaw, double width, double height,
                  const Rgba& color) {
   V3 size{width - 2 * kLeafGap, height - 2 * kLeafGap, 0.04};
   V3 middle{kLeafGap + size.x / 2, kLeafGap + size.y / 2, 0};
   return {{"name", name},
           {"tag", "Interactable"},
-          {"position", to_json(hinge)},
           {"rotation", to_json(V3{0, yaw, 0})},
           {"components", json::array({{{"type", "BoxCollider"},
                                        {"size", to_json(size)},
@@ -102,8 +100,7 @@ json window_pane(const std::string& name, const V3& hinge, double yaw, double wi
                                        {"default_state", "open"}}})}};
 }
 
-json main_gate(const V3& center, double yaw, double width, double height, double thickness,
-               const Rgba& color) {
+json main_gate(double yaw, double width, double height, double thickness, const Rgba& color) {
   V3 bars{width - 2 * kLeafGap, height - kLeafGap, 0.06};
   V3 middle{kLeafGap + bars.x / 2, bars.y / 2, 0};
   json mian = {
@@ -115,7 +112,7 @@ json main_gate(const V3& center, double yaw, double width, double height, double
                      {"color", to_json(color)},
                      {"size", to_json(bars)},
                      {"offset", to_json(middle)}},
-                    {{"type", "Animator"}, {"states", json::array({swing("maingate", 2, -95)})}},
+                    {{"type", "Animator"}, {"states", json::array({swing("maingate", 2, -90)})}},
                     // Switching the source on plays the creak as the gate opens.
                     {{"type", "AudioSource"},
                      {"clip", "gate"},
@@ -123,7 +120,6 @@ json main_gate(const V3& center, double yaw, double width, double height, double
                      {"enabled", false}}})}};
   return {{"name", "gate"},
           {"tag", "Interactable"},
-          {"position", to_json(center)},
           {"rotation", to_json(V3{0, yaw, 0})},
           {"components", json::array({{{"type", "BoxCollider"},
                                        {"size", to_json(V3{width, height, thickness})},

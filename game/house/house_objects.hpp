@@ -31,17 +31,17 @@ nlohmann::json solid_box(const std::string& name, const V3& center, const V3& si
 // Yaw (degrees about Y) that turns an object's forward (+Z) towards `s`.
 double yaw_towards(Side s);
 
-// A door leaf hinged at `hinge` (on the floor), reaching `width` along the
-// object's +X; it swings towards its +Z.
-nlohmann::json door_leaf(const V3& hinge, double yaw, double width, double height,
-                         const Rgba& color);
-// A window pane hinged at `hinge` (at the sill), swinging open towards +Z
-// when its animator is switched on.
-nlohmann::json window_pane(const std::string& name, const V3& hinge, double yaw, double width,
-                           double height, const Rgba& color);
-// The main gate across an opening centred on `center`; its part "mian"
+// The parts that open; each is hinged at its object's origin (which the
+// caller places) and reaches `width` along the object's +X.
+//
+// A door leaf standing on the floor; "dooranim" swings it towards its +Z.
+nlohmann::json door_leaf(double yaw, double width, double height, const Rgba& color);
+// A window pane from the sill up; switching its animator on swings it open towards +Z.
+nlohmann::json window_pane(const std::string& name, double yaw, double width, double height,
+                           const Rgba& color);
+// The main gate across its opening, origin in the middle; its part "mian"
 // swings towards the gate's +Z.
-nlohmann::json main_gate(const V3& center, double yaw, double width, double height,
-                         double thickness, const Rgba& color);
+nlohmann::json main_gate(double yaw, double width, double height, double thickness,
+                         const Rgba& color);
 
 }  // namespace ph::house

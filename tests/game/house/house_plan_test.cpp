@@ -164,14 +164,14 @@ struct Placed {
   Vec3 position;
   Quat rotation;
 };
+Vec3 vec(const json& a) {
+  return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+}
 Placed place(const json& o, const Placed& parent) {
-  auto v = [](const json& a) {
-    return Vec3{a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
-  };
   Placed p = parent;
   if (o.contains("position"))
-    p.position = parent.position + parent.rotation.rotate(v(o["position"]));
-  if (o.contains("rotation")) p.rotation = parent.rotation * Quat::euler(v(o["rotation"]));
+    p.position = parent.position + parent.rotation.rotate(vec(o["position"]));
+  if (o.contains("rotation")) p.rotation = parent.rotation * Quat::euler(vec(o["rotation"]));
   return p;
 }
 const json* child(const json& list, const std::string& name) {
@@ -219,13 +219,14 @@ TEST(HouseBuild, DoorLeavesFillTheirOpeningAndSwingIntoTheirRoom) {
       Placed at = place(o, place(*room, {}));
       const json& collider = o["components"][0];
       ASSERT_EQ(collider["layer"], 8);
-      const json& center = collider["center"];
-      Vec3 local{center[0].get<float>(), center[1].get<float>(), center[2].get<float>()};
+      Vec3 local = vec(collider["center"]);
       Vec3 middle = at.position + at.rotation.rotate(local);
       if (length(middle - opening) > 0.01f) continue;
       found = true;
       // Swung open, the leaf's middle moves off the wall line into `from`.
-      Quat open = at.rotation * Quat::euler({0, -95, 0});
+      const json& state = o["components"][2]["states"][0];
+      ASSERT_EQ(state["name"], "dooranim");
+      Quat open = at.rotation * Quat::euler(vec(state["keys"].back()["rotation"]));
       Vec3 swung = at.position + open.rotate(local);
       const Rect& r = *plan.place(d.from);
       EXPECT_TRUE(swung.x > r.x.lo && swung.x < r.x.hi && swung.z > r.z.lo && swung.z < r.z.hi)
