@@ -6,6 +6,7 @@
 
 #include "app/check_scenes.hpp"
 #include "app/options.hpp"
+#include "app/play_commands.hpp"
 #include "app/runtime.hpp"
 #include "app/scenario_runner.hpp"
 #include "engine/core/log.hpp"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
 
   if (!options.scenario.empty()) {
     ScenarioRunner runner(*rt->engine, std::cout, std::cerr);
+    add_play_commands(runner);
     if (!options.scene.empty()) {
       if (!rt->engine->load_scene_now(options.scene, &errors)) {
         for (const auto& e : errors) std::cerr << "prankhouse: " << e << "\n";

@@ -14,13 +14,25 @@ void insert_by_id(std::vector<SceneObject*>& list, SceneObject* o) {
   list.insert(at, o);
 }
 
+std::vector<Scene::SystemFactory>& system_factories() {
+  static std::vector<Scene::SystemFactory> factories;
+  return factories;
+}
+
 }  // namespace
+
+bool Scene::add_system_factory(SystemFactory factory) {
+  system_factories().push_back(factory);
+  return true;
+}
 
 Scene::Scene(Engine& engine, std::string name, int build_index)
     : engine_(&engine),
       name_(std::move(name)),
       build_index_(build_index),
-      routines_(engine.time()) {}
+      routines_(engine.time()) {
+  for (SystemFactory f : system_factories()) f(*this);
+}
 
 Scene::~Scene() {
   // Routines first (their frames point into objects), then the objects, whose

@@ -16,6 +16,9 @@ class RewardedVideoService;
 
 class Script : public Component {
  public:
+  // A field of type Script* takes any script: "object#SomeScript".
+  static constexpr std::string_view kTypeName = "Script";
+
   // Once, the first frame the script is active and enabled.
   virtual void start() {}
   // Every frame while active and enabled.

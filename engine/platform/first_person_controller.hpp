@@ -1,0 +1,51 @@
+#pragma once
+// The player's body: a physics capsule driven by the movement stick, turned
+// by the look area, with a jump button. It writes a "walking" flag to a
+// settings-store key (the game uses "foot") at the moments the footstep
+// sound relies on.
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "engine/core/script.hpp"
+
+namespace ph {
+
+class Rigidbody;
+class CapsuleCollider;
+
+class FirstPersonController : public Script {
+  PH_COMPONENT(FirstPersonController)
+ public:
+  SceneObject* camera = nullptr;  // the head, a child at eye height
+  float walk_speed = 4.0f;        // metres per second
+  float acceleration = 30.0f;     // how fast the body reaches that speed
+  float jump_speed = 4.6f;        // upward speed of a jump
+  bool air_control = false;
+  float look_limit = 85;          // degrees up and down
+  float look_sensitivity = 1.0f;  // factor on look degrees
+  bool invert_y = false;
+  std::string foot_key = "foot";
+
+  void start() override;
+  void tick() override;
+  void physics_step() override;
+
+  bool grounded() const { return grounded_; }
+  bool jumping() const { return jumping_; }
+  float pitch() const { return pitch_; }
+  // Faces the body and the head so that the camera looks at `point`.
+  void look_at(Vec3 point);
+
+ private:
+  bool probe_ground();
+
+  Rigidbody* body_ = nullptr;
+  CapsuleCollider* capsule_ = nullptr;
+  float pitch_ = 0;
+  bool jump_pending_ = false;
+  bool jumping_ = false;
+  bool grounded_ = false;
+  double jump_started_ = -1;
+};
+
+}  // namespace ph

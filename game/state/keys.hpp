@@ -1,0 +1,31 @@
+#pragma once
+// Settings-store key names, in one place so a typo cannot split a key.
+#include <string_view>
+
+namespace game::keys {
+
+// Lasting game state.
+inline constexpr std::string_view coins = "coins";
+inline constexpr std::string_view stars = "stars";
+inline constexpr std::string_view bar = "bar";
+inline constexpr std::string_view ebottle = "ebottle";
+inline constexpr std::string_view tutorial = "TUTORIAL";
+inline constexpr std::string_view timer = "timer";
+inline constexpr std::string_view reward = "reward";
+inline constexpr std::string_view ad = "ad";
+
+// The stage message board.
+inline constexpr std::string_view margaya = "margaya";
+inline constexpr std::string_view foot = "foot";
+inline constexpr std::string_view complete = "complete";
+inline constexpr std::string_view pil = "pil";
+inline constexpr std::string_view game = "game";
+inline constexpr std::string_view trap = "Trap";
+inline constexpr std::string_view anim = "anim";
+inline constexpr std::string_view storeitem = "storeitem";
+inline constexpr std::string_view dropitem = "dropitem";
+inline constexpr std::string_view counter = "counter";
+inline constexpr std::string_view use_item = "UseItem";
+inline constexpr std::string_view drop_inventory = "DropInventory";
+
+}  // namespace game::keys

@@ -1,0 +1,50 @@
+#include "support/game_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/store/settings_store.hpp"
+
+namespace ph::test {
+
+GameWorld::GameWorld()
+    : loader(std::make_unique<SceneLoader>(std::string(PH_TEST_DATA_DIR) + "/scenes")),
+      engine(std::make_unique<Engine>(SettingsStore::in_memory())) {
+  std::vector<std::string> errors;
+  BuildList list;
+  if (!load_build_list(loader->scenes_dir() / "build_list.json", list, errors))
+    ADD_FAILURE() << (errors.empty() ? "no build list" : errors.front());
+  engine->build_list() = list;
+  engine->set_scene_factory(loader->factory());
+}
+
+bool GameWorld::load(const std::string& name) {
+  std::vector<std::string> errors;
+  if (!engine->load_scene_now(name, &errors)) {
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    ADD_FAILURE() << "cannot load " << name << ":\n" << all;
+    return false;
+  }
+  frames(1);
+  return true;
+}
+
+void GameWorld::frames(int n, double dt) {
+  for (int i = 0; i < n; ++i) engine->frame(dt);
+}
+
+void GameWorld::run(double seconds, double dt) {
+  double end = engine->time().unscaled_time() + seconds;
+  while (engine->time().unscaled_time() < end - 1e-9) engine->frame(dt);
+}
+
+SceneObject& GameWorld::object(const std::string& name) {
+  SceneObject* o = scene().find(name);
+  if (!o) o = scene().find_any(name);
+  if (!o) throw std::runtime_error("no object " + name);
+  return *o;
+}
+
+}  // namespace ph::test

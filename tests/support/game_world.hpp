@@ -1,0 +1,34 @@
+#pragma once
+// The real game, headless, on the built data folder with an in-memory store:
+// for tests that load the game's own scene files.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/scene_files/scene_loader.hpp"
+
+namespace ph::test {
+
+class GameWorld {
+ public:
+  GameWorld();
+  // Loads a scene of the build list now and runs its first frame; fails the
+  // test (and returns false) if it cannot be loaded.
+  bool load(const std::string& name);
+  void frames(int n, double dt = 1.0 / 60.0);
+  void run(double seconds, double dt = 1.0 / 60.0);
+  Scene& scene() { return *engine->scene(); }
+  SceneObject& object(const std::string& name);
+  template <class T>
+  T& component(const std::string& object_name) {
+    T* c = object(object_name).get<T>();
+    if (!c) throw std::runtime_error(object_name + " has no such component");
+    return *c;
+  }
+
+  std::unique_ptr<SceneLoader> loader;
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace ph::test
