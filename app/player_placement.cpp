@@ -14,10 +14,16 @@
 namespace ph::app {
 namespace {
 
+// The object's first collider that is on, else its first one.
 const Collider* first_collider(const SceneObject& o) {
-  for (const auto& c : o.components())
-    if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->live()) return col;
-  return nullptr;
+  const Collider* any = nullptr;
+  for (const auto& c : o.components()) {
+    auto* col = dynamic_cast<const Collider*>(c.get());
+    if (!col) continue;
+    if (col->live()) return col;
+    if (!any) any = col;
+  }
+  return any;
 }
 
 // Distance from `p` to the collider's surface (0 inside).
@@ -54,7 +60,7 @@ std::optional<Placement> find_placement(Scene& scene, const FirstPersonControlle
                                         const SceneObject& target, float reach, std::string& why) {
   const Collider* collider = first_collider(target);
   if (!collider) {
-    why = "\"" + target.path() + "\" has no collider that is on";
+    why = "\"" + target.path() + "\" has no collider";
     return std::nullopt;
   }
   if (!target.active_in_scene()) {
@@ -114,7 +120,9 @@ std::optional<Placement> find_placement(Scene& scene, const FirstPersonControlle
     // The object's own layer counts, so an exit on the ignore-rays layer is seen.
     std::uint32_t layers = kDefaultRayLayers | (1u << (collider->layer & 31));
     auto hit = physics.raycast({eye, normalized(to)}, dist + 0.5f, layers);
-    if (hit && &hit->collider->object() == &target) return Placement{c.feet + Vec3{0, 0.05f, 0}, aim};
+    bool seen = collider->live() ? hit && &hit->collider->object() == &target
+                                 : !hit || hit->distance >= dist - 0.3f;  // nothing in between
+    if (seen) return Placement{c.feet + Vec3{0, 0.05f, 0}, aim};
   }
   why = "no spot near \"" + target.path() + "\" has a clear view of it";
   return std::nullopt;

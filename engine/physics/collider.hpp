@@ -39,11 +39,16 @@ class Collider : public Component {
 
   // For the physics world.
   virtual btCollisionShape* make_shape(Vec3 lossy_scale) const = 0;
+  // The shape's own sizes, so the world can tell when a script resized it.
+  virtual Vec3 shape_dimensions() const = 0;
   btCollisionObject* bullet_object() const { return bullet_object_; }
   void set_bullet_object(btCollisionObject* o) { bullet_object_ = o; }
 
  private:
+  friend class PhysicsWorld;
   btCollisionObject* bullet_object_ = nullptr;
+  // The world that holds this collider; it clears this if it goes first.
+  PhysicsWorld* world_ = nullptr;
 };
 
 class BoxCollider : public Collider {
@@ -51,6 +56,7 @@ class BoxCollider : public Collider {
  public:
   Vec3 size{1, 1, 1};
   btCollisionShape* make_shape(Vec3 lossy_scale) const override;
+  Vec3 shape_dimensions() const override { return size; }
 };
 
 class SphereCollider : public Collider {
@@ -58,6 +64,7 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   btCollisionShape* make_shape(Vec3 lossy_scale) const override;
+  Vec3 shape_dimensions() const override { return {radius, 0, 0}; }
 };
 
 // Upright along the object's Y axis; `height` includes both caps.
@@ -67,6 +74,7 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2;
   btCollisionShape* make_shape(Vec3 lossy_scale) const override;
+  Vec3 shape_dimensions() const override { return {radius, height, 0}; }
 };
 
 }  // namespace ph

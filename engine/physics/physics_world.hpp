@@ -22,6 +22,11 @@ struct RaycastHit {
 
 class PhysicsWorld : public SceneSystem {
  public:
+  // Lighter bodies are treated as this heavy, so they stay dynamic.
+  static constexpr float kMinMass = 1e-3f;
+  // Contact points closer than this count as touching.
+  static constexpr float kContactDistance = 0.01f;
+
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld() override;
 
@@ -46,6 +51,8 @@ class PhysicsWorld : public SceneSystem {
   void add(Collider& c);
   void remove(Collider& c);
   void rebuild_body(Rigidbody& body);
+  // The rigid body is going away: its colliders turn static.
+  void remove_body(Rigidbody& body);
   struct Impl;
   Impl& impl() { return *impl_; }
 

@@ -5,11 +5,17 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
+class btRigidBody;
+
 namespace ph {
+
+class PhysicsWorld;
 
 class Rigidbody : public Component {
   PH_COMPONENT(Rigidbody)
  public:
+  ~Rigidbody() override;
+
   float mass = 1;
   bool is_kinematic = false;
   bool use_gravity = true;
@@ -29,6 +35,15 @@ class Rigidbody : public Component {
 
   void on_enable() override;
   void on_disable() override;
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  btRigidBody* bullet_body_ = nullptr;  // while the world has built the body
+  // Kept here while there is no Bullet body, so scripts can set them early.
+  Vec3 velocity_{};
+  Vec3 angular_velocity_{};
+  Vec3 force_{};  // for the next fixed step
 };
 
 }  // namespace ph

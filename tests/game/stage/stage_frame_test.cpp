@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/platform/first_person_controller.hpp"
+#include "engine/platform/simulated_ads.hpp"
+#include "engine/platform/teacher_ai.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/image.hpp"
+#include "game/stage/gameover.hpp"
+#include "support/game_world.hpp"
+
+namespace ph {
+namespace {
+
+// Stage 1 with the objective read and play handed over.
+class StageFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(world.load("scene1"));
+    world.run(7.1);
+    world.component<game::Gameover>("Player").okbutton();
+    world.frames(2);
+    ASSERT_TRUE(world.object("Enemy").active_in_scene());
+  }
+  SettingsStore& store() { return world.engine->store(); }
+  FirstPersonController& player() {
+    return world.component<FirstPersonController>("Player");
+  }
+  void stand(Vec3 feet, Vec3 facing) {
+    world.object("Player").set_position(feet);
+    world.component<Rigidbody>("Player").put_to_rest();
+    player().look_at(facing + Vec3{0, 1.6f, 0});
+    world.frames(3);
+  }
+
+  test::GameWorld world;
+};
+
+TEST_F(StageFrame, ThePlayerWalksAlongTheStickStopsAndJumps) {
+  world.engine->set_flag("teacher_frozen", true);
+  stand({3, 0.05f, -6}, {3, 0, 10});  // facing the front door, +z
+  Vec3 start = world.object("Player").position();
+  world.engine->input().set_move({0, 1});
+  world.run(1);
+  Vec3 walked = world.object("Player").position();
+  EXPECT_GT(walked.z - start.z, 2.5f);
+  EXPECT_NEAR(walked.x, start.x, 0.05f);
+  EXPECT_EQ(store().get_int("foot"), 1);
+
+  world.engine->input().set_move({1, 0});  // strafe right, +x
+  world.run(0.5);
+  EXPECT_GT(world.object("Player").position().x - walked.x, 0.8f);
+
+  world.engine->input().set_move({0, 0});
+  world.frames(2);
+  EXPECT_EQ(store().get_int("foot"), 1);  // still sliding above 1 unit/s
+  world.run(0.5);
+  EXPECT_EQ(store().get_int("foot"), 0);
+  EXPECT_LT(length(world.component<Rigidbody>("Player").velocity()), 1.0f);
+
+  float ground = world.object("Player").position().y;
+  world.engine->input().press_jump();
+  world.frames(1);
+  EXPECT_EQ(store().get_int("foot"), 0);
+  float top = ground;
+  for (int i = 0; i < 90; ++i) {
+    world.frames(1);
+    top = std::max(top, world.object("Player").position().y);
+  }
+  EXPECT_GT(top - ground, 0.5f);
+  EXPECT_NEAR(world.object("Player").position().y, ground, 0.05f);
+  EXPECT_TRUE(player().grounded());
+}
+
+TEST_F(StageFrame, TheTeacherFindsAStillPlayerInHerPathAndCapturesHim) {
+  // Her route passes through the corridor; he waits there.
+  stand({16, 0.05f, 8}, {6, 0, 8});
+  double caught_at = -1, panel_at = -1;
+  bool signalled = false;
+  for (int i = 0; i < 60 * 90 && panel_at < 0; ++i) {
+    world.frames(1);
+    signalled = signalled || store().get_int("margaya") == 1;
+    double now = world.engine->time().time();
+    if (caught_at < 0 && world.object("hathwalabacha").active_in_scene()) caught_at = now;
+    if (panel_at < 0 && world.object("endpanel").active_in_scene()) panel_at = now;
+  }
+  ASSERT_GT(caught_at, 0) << "she never caught him";
+  EXPECT_TRUE(signalled);
+  EXPECT_NEAR(panel_at - caught_at, 3.0, 1.0 / 60 + 1e-6);
+  EXPECT_TRUE(world.object("bg").active_in_scene());
+  EXPECT_FALSE(world.object("MainUI").active_in_scene());
+  EXPECT_FALSE(world.object("teachermodel").active_in_scene());
+  EXPECT_EQ(world.object("hathwalabacha").parent(), nullptr);
+  // A second capture call (the other path) repeats the rest, not the adverts.
+  world.component<game::Gameover>("Player").Gameoverfunction();
+  EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), 1);
+  EXPECT_EQ(world.engine->ads().count("showLargeBanner"), 2);  // stage start + capture
+  world.run(3.1);
+  EXPECT_FALSE(world.object("Enemy").active_in_scene());
+}
+
+TEST_F(StageFrame, TheOpenedExitCompletesTheStageOncePerEntry) {
+  world.engine->set_flag("teacher_frozen", true);
+  SceneObject& exit = world.object("finishpoint");
+  // Dormant: walking through it does nothing.
+  stand({3, 0.05f, -7.5f}, {3, 0, -20});
+  world.engine->input().set_move({0, 1});
+  world.run(1.5);
+  world.engine->input().set_move({0, 0});
+  world.run(0.5);
+  EXPECT_EQ(store().get_int("coins"), 0);
+
+  exit.get<BoxCollider>()->set_enabled(true);
+  stand({3, 0.05f, -7.5f}, {3, 0, -20});
+  world.engine->input().set_move({0, 1});
+  world.run(1.5);  // in, on to the closed gate
+  world.engine->input().set_move({0, 0});
+  world.run(0.5);
+  EXPECT_EQ(store().get_int("coins"), 50);
+  EXPECT_EQ(store().get_int("complete"), 1);
+  EXPECT_TRUE(world.object("levelfinish").active_in_scene());
+  EXPECT_FALSE(world.object("Gameplayui").active_in_scene());
+  EXPECT_FALSE(world.object("cfcanvas").active_in_scene());
+  EXPECT_FALSE(world.object("aim").get<Image>()->enabled());
+
+  // Out of it towards the house, then in again: paid again.
+  stand({3, 0.05f, -7.5f}, {3, 0, -20});
+  world.engine->input().set_move({0, 1});
+  world.run(1.5);
+  world.engine->input().set_move({0, 0});
+  world.run(0.3);
+  EXPECT_EQ(store().get_int("coins"), 100);
+}
+
+TEST_F(StageFrame, ABodyThatIsNotThePlayerDoesNotOpenTheExit) {
+  world.engine->set_flag("teacher_frozen", true);
+  SceneObject& exit = world.object("finishpoint");
+  exit.get<BoxCollider>()->set_enabled(true);
+  SceneObject& ball = world.scene().create("ball");
+  ball.set_position(exit.position() + Vec3{0, 2, 0});
+  ball.add<SphereCollider>().radius = 0.2f;
+  ball.add<Rigidbody>();
+  world.run(2);
+  EXPECT_LT(ball.position().y, exit.position().y + 1);  // it fell through the volume
+  EXPECT_EQ(store().get_int("coins"), 0);
+  EXPECT_EQ(store().get_int("complete"), 0);
+}
+
+TEST_F(StageFrame, TriggerVolumesNeverPairWithStaticGeometry) {
+  world.object("finishpoint").get<BoxCollider>()->set_enabled(true);
+  world.frames(10);
+  EXPECT_EQ(PhysicsWorld::of(world.scene()).trigger_static_pairs(), 0u);
+}
+
+}  // namespace
+}  // namespace ph
