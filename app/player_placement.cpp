@@ -34,7 +34,8 @@ float distance_to(const Collider& c, Vec3 p) {
     Quat r = c.world_rotation();
     Vec3 local = r.conjugate().rotate(p - centre);
     Vec3 half = ph::scale(box->size, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f;
-    Vec3 out{std::max(0.0f, std::fabs(local.x) - half.x), std::max(0.0f, std::fabs(local.y) - half.y),
+    Vec3 out{std::max(0.0f, std::fabs(local.x) - half.x),
+             std::max(0.0f, std::fabs(local.y) - half.y),
              std::max(0.0f, std::fabs(local.z) - half.z)};
     return length(out);
   }

@@ -189,7 +189,8 @@ void Scene::run_physics_step() {
     if (s->live() && s->started_) s->physics_step();
   }
   double dt = engine_->time().fixed_delta_time();
-  for (auto& system : systems_) system->fixed_step(dt);
+  // Contact callbacks may add a system; walk by index.
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(dt);
 }
 
 void Scene::run_starts() {

@@ -59,7 +59,9 @@ const char* TeacherAI::mode_name() const {
   return "?";
 }
 
-bool TeacherAI::frozen() const { return engine().flag("teacher_frozen"); }
+bool TeacherAI::frozen() const {
+  return engine().flag("teacher_frozen");
+}
 
 void TeacherAI::start() {
   log_info("teacher: awake, ", signal_key, " = ", store().get_int(signal_key));
@@ -73,13 +75,15 @@ bool TeacherAI::sees_target() const {
   Vec3 aim = target->position() + Vec3{0, 1.0f, 0};
   Vec3 to = aim - eye;
   float dist = length(to);
-  if (dist > view_distance || dist < 1e-3f) return false;
+  if (dist > view_distance) return false;
+  // Close enough to touch: nothing can stand between them.
+  if (flat_distance(aim, eye) < 0.9f && std::fabs(to.y) < 1.5f) return true;
   Vec3 fwd = object().forward();
   float cos_angle = dot(normalized(Vec3{to.x, 0, to.z}), normalized(Vec3{fwd.x, 0, fwd.z}));
   if (cos_angle < std::cos(view_angle * 0.5f * kDegToRad) && dist > reach) return false;
   // Line of sight: the first thing the ray meets, starting outside her own body.
   Vec3 dir = to / dist;
-  Ray ray{eye + dir * 0.5f, dir};
+  Ray ray{eye + dir * 0.4f, dir};
   auto hit = PhysicsWorld::of(scene()).raycast(ray, dist, kDefaultRayLayers);
   if (!hit) return true;
   const SceneObject* o = &hit->collider->object();
@@ -215,7 +219,9 @@ void TeacherAI::physics_step() {
         Vec3 to = target->position() - object().position();
         to.y = 0;
         float gap = length(to);
-        if (gap > 0.5f) object().set_position(object().position() + to * (std::min(gap - 0.5f, run_speed * dt) / gap));
+        if (gap > 0.5f)
+          object().set_position(object().position() +
+                                to * (std::min(gap - 0.5f, run_speed * dt) / gap));
         face(target->position(), dt);
       }
       break;

@@ -25,14 +25,14 @@ class TeacherAI : public Script {
   float walk_speed = 1.6f;
   float run_speed = 3.3f;
   float view_distance = 12;
-  float view_angle = 110;     // the whole cone, degrees
+  float view_angle = 110;  // the whole cone, degrees
   float hearing_radius = 5;
   float reach = 1.3f;
   float eye_height = 1.6f;
-  float search_time = 6;      // seconds spent looking where he was last seen
+  float search_time = 6;  // seconds spent looking where he was last seen
   float pause_at_waypoint = 1.5f;
-  std::string foot_key = "foot";      // the player's walking flag
-  std::string signal_key = "margaya"; // read at start, for the log
+  std::string foot_key = "foot";       // the player's walking flag
+  std::string signal_key = "margaya";  // read at start, for the log
 
   void start() override;
   void tick() override;

@@ -39,9 +39,15 @@ void set_active(ph::SceneObject* o, bool active) {
     ph::log_debug("game: no object to ", active ? "activate" : "deactivate");
 }
 
-void set_canvas_enabled(ph::SceneObject* o, bool on) { enable<ph::Canvas>(o, on, "canvas"); }
-void set_image_enabled(ph::SceneObject* o, bool on) { enable<ph::Image>(o, on, "image"); }
-void set_button_enabled(ph::SceneObject* o, bool on) { enable<ph::Button>(o, on, "button"); }
+void set_canvas_enabled(ph::SceneObject* o, bool on) {
+  enable<ph::Canvas>(o, on, "canvas");
+}
+void set_image_enabled(ph::SceneObject* o, bool on) {
+  enable<ph::Image>(o, on, "image");
+}
+void set_button_enabled(ph::SceneObject* o, bool on) {
+  enable<ph::Button>(o, on, "button");
+}
 void set_renderer_enabled(ph::SceneObject* o, bool on) {
   enable<ph::MeshRenderer>(o, on, "mesh renderer");
 }
@@ -57,7 +63,9 @@ void set_audio_enabled(ph::SceneObject* o, bool on) {
 void set_box_collider_enabled(ph::SceneObject* o, bool on) {
   enable<ph::BoxCollider>(o, on, "box collider");
 }
-void set_camera_enabled(ph::SceneObject* o, bool on) { enable<ph::Camera>(o, on, "camera"); }
+void set_camera_enabled(ph::SceneObject* o, bool on) {
+  enable<ph::Camera>(o, on, "camera");
+}
 
 void set_interactable(ph::SceneObject* o, bool on) {
   if (auto* b = component<ph::Button>(o, "button")) b->interactable = on;

@@ -25,9 +25,7 @@ class StageFrame : public ::testing::Test {
     ASSERT_TRUE(world.object("Enemy").active_in_scene());
   }
   SettingsStore& store() { return world.engine->store(); }
-  FirstPersonController& player() {
-    return world.component<FirstPersonController>("Player");
-  }
+  FirstPersonController& player() { return world.component<FirstPersonController>("Player"); }
   void stand(Vec3 feet, Vec3 facing) {
     world.object("Player").set_position(feet);
     world.component<Rigidbody>("Player").put_to_rest();

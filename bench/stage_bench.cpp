@@ -1,0 +1,147 @@
+// The cost of a stage: one headless frame of stage 1 with physics and the
+// teacher chasing the player, loading the scene with its navigation mesh,
+// one ray cast from the player's eyes, and the memory a loaded stage holds.
+// Frames are timed one by one, so the median and the 99.9th percentile are
+// per frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/camera.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/platform/first_person_controller.hpp"
+#include "engine/platform/teacher_ai.hpp"
+#include "engine/scene_files/scene_loader.hpp"
+#include "engine/store/settings_store.hpp"
+#include "game/stage/gameover.hpp"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+std::unique_ptr<ph::Engine> make_engine(ph::SceneLoader& loader) {
+  auto engine = std::make_unique<ph::Engine>(ph::SettingsStore::in_memory());
+  std::vector<std::string> errors;
+  ph::BuildList list;
+  ph::load_build_list(loader.scenes_dir() / "build_list.json", list, errors);
+  engine->build_list() = list;
+  engine->set_scene_factory(loader.factory());
+  return engine;
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
+  return v[at];
+}
+
+long status_kib(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  return -1;
+}
+
+ph::SceneLoader& loader() {
+  static ph::SceneLoader l(std::string(PH_BENCH_DATA_DIR) + "/scenes");
+  return l;
+}
+
+// Stage 1 in play, the teacher chasing a player who stands in the corridor.
+std::unique_ptr<ph::Engine> chasing_stage() {
+  auto engine = make_engine(loader());
+  engine->load_scene_now("scene1");
+  ph::Scene& s = *engine->scene();
+  for (int i = 0; i < 430; ++i) engine->frame(kDt);
+  s.find_any("Player")->get<game::Gameover>()->okbutton();
+  // Keep her chasing: no capture ends the run.
+  s.find_any("Player")->get<game::Gameover>()->set_enabled(false);
+  s.find_any("Enemy")->get<ph::TeacherAI>()->reach = 0.05f;
+  s.find_any("Player")->set_position({16, 0.05f, 8});
+  for (int i = 0; i < 120; ++i) engine->frame(kDt);
+  return engine;
+}
+
+// First, so the peak is that of one loaded stage.
+void BM_LoadedStageMemory(benchmark::State& state) {
+  long before = status_kib("VmRSS:");
+  std::unique_ptr<ph::Engine> engine;
+  for (auto _ : state) {
+    engine = make_engine(loader());
+    engine->load_scene_now("scene1");
+    for (int i = 0; i < 60; ++i) engine->frame(kDt);
+  }
+  state.counters["stage_rss_kib"] = static_cast<double>(status_kib("VmRSS:") - before);
+  state.counters["peak_rss_kib"] = static_cast<double>(status_kib("VmHWM:"));
+}
+// First, so the peak is that of one loaded stage.
+BENCHMARK(BM_LoadedStageMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Scene1FrameTeacherChasing(benchmark::State& state) {
+  auto engine = chasing_stage();
+  auto* teacher = engine->scene()->find_any("Enemy")->get<ph::TeacherAI>();
+  ph::SceneObject* player = engine->scene()->find_any("Player");
+  std::vector<double> us;
+  int chasing = 0;
+  for (auto _ : state) {
+    us.clear();
+    for (int i = 0; i < 3000; ++i) {
+      // He stays put in the corridor however she pushes.
+      player->set_position({16, 0.05f, 8});
+      auto t0 = std::chrono::steady_clock::now();
+      engine->frame(kDt);
+      auto t1 = std::chrono::steady_clock::now();
+      us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      chasing += teacher->mode() == ph::TeacherAI::Mode::chase ? 1 : 0;
+    }
+  }
+  state.counters["chasing_share"] = chasing / 3000.0;
+  double median = percentile(us, 0.5);
+  state.counters["median_us"] = median;
+  state.counters["p999_us"] = percentile(us, 0.999);
+  state.counters["x_realtime"] = kDt * 1e6 / median;
+}
+BENCHMARK(BM_Scene1FrameTeacherChasing)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Scene1Load(benchmark::State& state) {
+  auto engine = make_engine(loader());
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    engine->load_scene_now("scene1");
+    auto t1 = std::chrono::steady_clock::now();
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["max_ms"] = percentile(ms, 1.0);
+}
+BENCHMARK(BM_Scene1Load)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_RayCastFromTheEyes(benchmark::State& state) {
+  auto engine = chasing_stage();
+  ph::Scene& s = *engine->scene();
+  ph::Camera* cam = ph::main_camera(s);
+  // Eyes on the floor two metres ahead, as when aiming at a prop.
+  s.find_any("Player")->get<ph::FirstPersonController>()->look_at({16, 0, 10});
+  engine->frame(kDt);
+  ph::PhysicsWorld& physics = ph::PhysicsWorld::of(s);
+  int hits = 0;
+  for (auto _ : state) {
+    auto hit = physics.raycast(cam->viewport_ray({0.5f, 0.5f}), 3.0f);
+    hits += hit ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RayCastFromTheEyes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
