@@ -20,6 +20,9 @@ class Navigation : public SceneSystem {
   NavBuildSettings settings;
 
  private:
+  // The scene's static solid shapes, as triangles (navigation_gather.cpp).
+  NavGeometry gather_geometry() const;
+
   Scene& scene_;
   std::unique_ptr<NavMesh> mesh_;
 };

@@ -2,10 +2,16 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/nav/nav_mesh.hpp"
+#include "engine/nav/navigation.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "support/test_world.hpp"
 
 namespace ph {
 namespace {
@@ -40,6 +46,9 @@ struct DoorCase {
   bool walled_up;
   bool passable;
 };
+void PrintTo(const DoorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NavDoorway : public testing::TestWithParam<DoorCase> {};
 
@@ -195,6 +204,91 @@ TEST(NavBuild, FailuresSayWhy) {
     EXPECT_EQ(NavMesh::build(c.geometry, c.settings, error), nullptr) << c.name;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
   }
+}
+
+// What fills the doorway of a two-room scene built from colliders; only a
+// solid static one should close it.
+enum class Blocker { none, solid, trigger, moved_by_physics, inactive_object, collider_off };
+
+struct SceneCase {
+  const char* name;
+  Blocker blocker;
+  bool passable;
+};
+void PrintTo(const SceneCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NavigationScene : public testing::TestWithParam<SceneCase> {};
+
+TEST_P(NavigationScene, MeshComesFromStaticSolidColliders) {
+  const SceneCase& c = GetParam();
+  test::TestWorld w;
+  Scene& s = w.scene();
+  // A unit box scaled up, with its centre offset down, so the floor's top is
+  // at y = 0 only if scale and centre are both taken into account.
+  SceneObject& floor = s.create("Floor");
+  floor.set_local_scale({12, 1, 6});
+  floor.add<BoxCollider>().center = {0, -0.1f, 0};
+  floor.get<BoxCollider>()->size = {1, 0.2f, 1};
+  // The wall between the rooms: a parent turned a quarter about Y, so the
+  // pieces' local X runs along the world's Z.
+  SceneObject& wall = s.create("Wall");
+  wall.set_local_rotation(Quat::axis_angle({0, 1, 0}, 90));
+  for (float z : {-1.75f, 1.75f}) {
+    SceneObject& piece = s.create("Piece", &wall);
+    piece.set_local_position({-z, 1.25f, 0});
+    piece.add<BoxCollider>().size = {2.5f, 2.5f, 0.2f};
+  }
+  if (c.blocker != Blocker::none) {
+    SceneObject& plug = s.create("Plug", &wall);
+    plug.set_local_position({0, 1.25f, 0});
+    auto& box = plug.add<BoxCollider>();
+    box.size = {1, 2.5f, 0.2f};
+    if (c.blocker == Blocker::trigger) box.is_trigger = true;
+    if (c.blocker == Blocker::moved_by_physics) plug.add<Rigidbody>().is_kinematic = true;
+    if (c.blocker == Blocker::inactive_object) plug.set_active(false);
+    if (c.blocker == Blocker::collider_off) box.set_enabled(false);
+  }
+  Navigation& nav = Navigation::of(s);
+  EXPECT_EQ(&Navigation::of(s), &nav);
+  w.wake();
+
+  ASSERT_NE(nav.mesh(), nullptr);
+  auto on_floor = nav.mesh()->nearest_point({-4, 1, -2});
+  ASSERT_TRUE(on_floor);
+  EXPECT_NEAR(on_floor->y, 0, 0.2f);
+  std::vector<Vec3> corners;
+  EXPECT_EQ(nav.mesh()->find_path({-4, 0, -2}, {4, 0, -2}, corners), c.passable);
+  // The wall itself counts whatever fills the door: no path straight across.
+  if (c.passable) {
+    auto length = nav.mesh()->path_length({-4, 0, -2}, {4, 0, -2});
+    ASSERT_TRUE(length);
+    EXPECT_GT(*length, 8.5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blockers, NavigationScene,
+    testing::Values(SceneCase{"OpenDoor", Blocker::none, true},
+                    SceneCase{"SolidPlug", Blocker::solid, false},
+                    SceneCase{"TriggerPlug", Blocker::trigger, true},
+                    SceneCase{"PlugWithRigidbody", Blocker::moved_by_physics, true},
+                    SceneCase{"PlugOnInactiveObject", Blocker::inactive_object, true},
+                    SceneCase{"PlugSwitchedOff", Blocker::collider_off, true}),
+    [](const testing::TestParamInfo<SceneCase>& scene_case) {
+      return std::string(scene_case.param.name);
+    });
+
+TEST(NavigationOf, SceneWithoutStaticGeometryHasNoMesh) {
+  test::TestWorld w;
+  Scene& s = w.scene();
+  SceneObject& crate = s.create("Crate");
+  crate.add<BoxCollider>();
+  crate.add<Rigidbody>();
+  Navigation& nav = Navigation::of(s);
+  w.wake();
+  EXPECT_EQ(nav.mesh(), nullptr);
 }
 
 }  // namespace
