@@ -1,11 +1,12 @@
 #pragma once
 // The navigation mesh of a scene, built when the scene has loaded from its
-// static colliders: solid colliders without a rigid body (or with a kinematic
-// one that is marked static), on objects active at load.
+// static colliders: solid box colliders without a rigid body, on objects
+// active at load, leaving out the movable layer (doors, gates).
 #include <memory>
 
 #include "engine/core/scene.hpp"
 #include "engine/nav/nav_mesh.hpp"
+#include "engine/physics/collider.hpp"
 
 namespace ph {
 
@@ -18,6 +19,8 @@ class Navigation : public SceneSystem {
   // Null when the scene has no static geometry (or the build failed).
   const NavMesh* mesh() const { return mesh_.get(); }
   NavBuildSettings settings;
+  // Colliders on these layers are left out (by default the movable layer).
+  std::uint32_t ignored_layers = 1u << kMovableLayer;
 
  private:
   // The scene's static solid shapes, as triangles (navigation_gather.cpp).

@@ -16,6 +16,7 @@ NavGeometry Navigation::gather_geometry() const {
       const auto* box = dynamic_cast<const BoxCollider*>(component.get());
       if (box == nullptr || !box->enabled() || box->is_trigger || box->attached_rigidbody())
         continue;
+      if (box->layer >= 0 && box->layer < 32 && (ignored_layers & (1u << box->layer))) continue;
       const Vec3 s = scale(box->size, object->lossy_scale());
       const Vec3 half{std::fabs(s.x) * 0.5f, std::fabs(s.y) * 0.5f, std::fabs(s.z) * 0.5f};
       geometry.add_box(box->world_center(), half, box->world_rotation());

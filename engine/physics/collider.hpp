@@ -18,6 +18,9 @@ class Rigidbody;
 constexpr std::int32_t kDefaultLayer = 0;
 constexpr std::int32_t kIgnoreRaysLayer = 2;
 constexpr std::uint32_t kDefaultRayLayers = ~(1u << kIgnoreRaysLayer);
+// Things that move or open (doors, gates, windows, props): solid, but left
+// out of the navigation mesh so walkers are not walled in by a closed door.
+constexpr std::int32_t kMovableLayer = 8;
 
 class Collider : public Component {
  public:
