@@ -24,6 +24,8 @@ struct PendingComponent {
   std::map<std::string, std::string> field_file;  // which file gave each field
 };
 
+std::optional<std::string> component_type(const json& spec);
+
 class Builder : public RefResolver {
  public:
   Builder(const fs::path& dir, Scene& scene, std::vector<std::string>& errors)
@@ -167,8 +169,7 @@ void Builder::build_object(const json& spec, const std::string& file, SceneObjec
   if (spec.contains("children")) build_objects(spec["children"], file, &o, depth);
 }
 
-void Builder::generate(const json& spec, const std::string& file, SceneObject* parent,
-                       int depth) {
+void Builder::generate(const json& spec, const std::string& file, SceneObject* parent, int depth) {
   if (!spec["generate"].is_string()) {
     error(file, parent, "generate: expected a generator name");
     return;
@@ -240,12 +241,22 @@ void Builder::set_common(const json& spec, const std::string& file, SceneObject&
   }
 }
 
+// The component's type: "type", or "component" for a script that has a field
+// named "type" of its own.
+std::optional<std::string> component_type(const json& spec) {
+  if (!spec.is_object()) return std::nullopt;
+  const char* key = spec.contains("component") ? "component" : "type";
+  if (!spec.contains(key) || !spec[key].is_string()) return std::nullopt;
+  return spec[key].get<std::string>();
+}
+
 void Builder::add_component(const json& spec, const std::string& file, SceneObject& o) {
-  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+  auto named_type = component_type(spec);
+  if (!named_type) {
     error(file, &o, "a component needs a \"type\", got " + describe_json(spec));
     return;
   }
-  std::string type_name = spec["type"].get<std::string>();
+  std::string type_name = *named_type;
   const TypeInfo* type = TypeRegistry::instance().find(type_name);
   if (!type) {
     error(file, &o, "unknown component or script type \"" + type_name + "\"");
@@ -262,11 +273,13 @@ void Builder::add_component(const json& spec, const std::string& file, SceneObje
 }
 
 void Builder::modify_component(const json& spec, const std::string& file, SceneObject& o) {
-  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+  auto named_type = component_type(spec);
+  if (!named_type) {
     error(file, &o, "a component needs a \"type\", got " + describe_json(spec));
     return;
   }
-  std::string type_name = spec["type"].get<std::string>();
+  std::string type_name = *named_type;
+  const char* type_key = spec.contains("component") ? "component" : "type";
   Component* c = o.get(type_name);
   auto it = c ? pending_index_.find(c) : pending_index_.end();
   if (it == pending_index_.end()) {
@@ -275,7 +288,7 @@ void Builder::modify_component(const json& spec, const std::string& file, SceneO
   }
   PendingComponent& p = pending_[it->second];
   for (const auto& [key, value] : spec.items()) {
-    if (key == "type") continue;
+    if (key == type_key) continue;
     if (key == "enabled") {
       if (!value.is_boolean())
         error(file, &o,

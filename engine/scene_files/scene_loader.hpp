@@ -17,6 +17,8 @@
 //         "add_components": [ ... ], "add_children": [ ... ] } ]
 //   }
 //
+// A script with a field named "type" names its own type with "component":
+//   { "component": "raycastescript", "type": "msg text#msgbox" }.
 // References name an object ("ok"), or a path where names repeat
 // ("objective/ok"); component references add the type ("hud#UISCRIPT").
 #include <filesystem>

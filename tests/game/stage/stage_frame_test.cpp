@@ -79,7 +79,7 @@ TEST_F(StageFrame, TheTeacherFindsAStillPlayerInHerPathAndCapturesHim) {
   bool signalled = false;
   for (int i = 0; i < 60 * 90 && panel_at < 0; ++i) {
     world.frames(1);
-    signalled = signalled || store().get_int("margaya") == 1;
+    signalled = signalled || store().get_int("margaya") != 0;  // 1, then 2 once handled
     double now = world.engine->time().time();
     if (caught_at < 0 && world.object("hathwalabacha").active_in_scene()) caught_at = now;
     if (panel_at < 0 && world.object("endpanel").active_in_scene()) panel_at = now;

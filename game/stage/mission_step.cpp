@@ -1,0 +1,145 @@
+#include "game/stage/mission_step.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/anim/path_follower.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/visual/mesh_renderer.hpp"
+#include "game/stage/msgbox.hpp"
+#include "game/stage/raycastescript.hpp"
+#include "game/stage/uiscript.hpp"
+
+namespace game {
+namespace {
+
+template <class T>
+T* part(ph::SceneObject* o) {
+  return o ? o->get<T>() : nullptr;
+}
+
+}  // namespace
+
+void MissionStep::missing(std::string_view what) {
+  ph::log_warn("stage ", stage_, " step ", step_, ": ", what, "; that effect is skipped");
+}
+
+ph::SceneObject* MissionStep::named(std::string_view name) {
+  ph::SceneObject* o = r.scene().find(name);
+  if (!o) missing("no active object \"" + std::string(name) + "\"");
+  return o;
+}
+
+ph::SceneObject* MissionStep::field(ph::SceneObject* value, std::string_view field_name) {
+  if (!value) missing("the probe's field " + std::string(field_name) + " is not set");
+  return value;
+}
+
+void MissionStep::hide_button() {
+  ph::SceneObject* button = r.ui ? r.ui->trapbtn : nullptr;
+  if (!button) {
+    missing("there is no action button (ui.trapbtn)");
+    return;
+  }
+  button->set_active(false);
+}
+
+void MissionStep::text(std::string_view t) {
+  if (!r.type) {
+    missing("there is no objective text box (type)");
+    return;
+  }
+  r.type->fullText = std::string(t);
+}
+
+void MissionStep::start_reveal() {
+  if (r.type) r.reveal();
+}
+
+void MissionStep::say(std::string_view t) {
+  text(t);
+  start_reveal();
+}
+
+void MissionStep::put(const char* code) {
+  r.put(code);
+}
+void MissionStep::take(const char* code) {
+  r.take(code);
+}
+
+void MissionStep::open_exit() {
+  box_collider(named("finishpoint"), true);
+}
+
+void MissionStep::marker(bool on) {
+  activate(field(r.particle2, "particle2"), on);
+}
+
+void MissionStep::activate(ph::SceneObject* o, bool on) {
+  if (o) o->set_active(on);
+}
+
+#define SWITCH_PART(method, Type, what)                   \
+  void MissionStep::method(ph::SceneObject* o, bool on) { \
+    if (!o) return;                                       \
+    if (auto* c = part<Type>(o)) {                        \
+      c->set_enabled(on);                                 \
+    } else {                                              \
+      missing("\"" + o->name() + "\" has no " what);      \
+    }                                                     \
+  }
+
+SWITCH_PART(image, ph::Image, "image")
+SWITCH_PART(renderer, ph::MeshRenderer, "mesh renderer")
+SWITCH_PART(animator, ph::Animator, "animator")
+SWITCH_PART(box_collider, ph::BoxCollider, "box collider")
+SWITCH_PART(sound, ph::AudioSource, "audio source")
+SWITCH_PART(path_follower, ph::PathFollower, "path follower")
+#undef SWITCH_PART
+
+void MissionStep::play_sound(ph::SceneObject* o) {
+  if (!o) return;
+  if (auto* s = part<ph::AudioSource>(o))
+    s->play();
+  else
+    missing("\"" + o->name() + "\" has no audio source");
+}
+
+void MissionStep::play_state(ph::SceneObject* o, std::string_view state) {
+  if (!o) return;
+  if (auto* a = part<ph::Animator>(o))
+    a->play(state);
+  else
+    missing("\"" + o->name() + "\" has no animator");
+}
+
+void MissionStep::retag(ph::SceneObject* o, std::string_view tag) {
+  if (o) o->set_tag(std::string(tag));
+}
+
+void MissionStep::gravity(ph::SceneObject* o, bool on) {
+  if (!o) return;
+  if (auto* body = part<ph::Rigidbody>(o))
+    body->set_use_gravity(on);
+  else
+    missing("\"" + o->name() + "\" has no physics body");
+}
+
+void MissionStep::move_to(ph::SceneObject* what, ph::SceneObject* where) {
+  if (what && where) what->set_position(where->position());
+}
+
+int MissionStep::read(std::string_view key) {
+  return r.engine().store().get_int(key);
+}
+void MissionStep::write(std::string_view key, int value) {
+  r.engine().store().set_int(key, value);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+// What a mission step can do, in the words of the stage tables. An object
+// named by a step that is missing or inactive when the step runs is skipped
+// with a warning naming the stage, the step and the object.
+#include <string>
+#include <string_view>
+
+namespace ph {
+class SceneObject;
+}
+
+namespace game {
+
+class raycastescript;
+
+class MissionStep {
+ public:
+  MissionStep(raycastescript& probe, int stage, int step) : r(probe), stage_(stage), step_(step) {}
+
+  raycastescript& r;
+
+  // An object of the scene by name (active ones only), or a field of the
+  // probe; null with a warning when it is not there.
+  ph::SceneObject* named(std::string_view name);
+  ph::SceneObject* field(ph::SceneObject* value, std::string_view field_name);
+
+  void hide_button();
+  void say(std::string_view text);
+  void text(std::string_view text);
+  void start_reveal();
+  void put(const char* code);
+  void take(const char* code);
+  void open_exit();
+  void marker(bool on);
+  void activate(ph::SceneObject* o, bool on);
+  void image(ph::SceneObject* o, bool on);
+  void renderer(ph::SceneObject* o, bool on);
+  void animator(ph::SceneObject* o, bool on);
+  void box_collider(ph::SceneObject* o, bool on);
+  void sound(ph::SceneObject* o, bool on);
+  void play_sound(ph::SceneObject* o);
+  void play_state(ph::SceneObject* o, std::string_view state);
+  void retag(ph::SceneObject* o, std::string_view tag);
+  void path_follower(ph::SceneObject* o, bool on);
+  void gravity(ph::SceneObject* o, bool on);
+  void move_to(ph::SceneObject* what, ph::SceneObject* where);
+  int read(std::string_view key);
+  void write(std::string_view key, int value);
+
+ private:
+  void missing(std::string_view what);
+  int stage_;
+  int step_;
+};
+
+}  // namespace game

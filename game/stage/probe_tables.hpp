@@ -1,0 +1,47 @@
+#pragma once
+// The probe's tables: which named objects are targets, what gates them and
+// what they write; the inventory items; the in-stage purchases.
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace game {
+
+class raycastescript;
+using Flag = bool raycastescript::*;
+
+struct TargetRow {
+  std::array<std::string_view, 3> names;  // unused names are empty
+  Flag gate = nullptr;
+  Flag gate2 = nullptr;
+  std::string_view hint;  // typed when a gate fails
+  std::string_view code;  // written to "Trap"
+  enum class Keep { nothing, hathi, Glov } keep = Keep::nothing;
+  bool gloves_warning = false;  // the spider cage's extra hint
+};
+
+struct ItemRow {
+  std::string_view code;
+  std::string_view prefix;  // slot icons are tagged prefix + slot number
+  Flag flag = nullptr;      // set when the item enters the inventory
+  bool removable = true;    // its removal is applied
+  bool removal_clears_flag = false;
+  std::string_view icon;       // icon name within a slot holder (store items)
+  std::string_view item_name;  // what the slot icons write to "DropInventory"
+};
+
+struct PurchaseRow {
+  std::string_view code;  // posted as an insertion
+  int price;
+  Flag flag;                      // set by the purchase itself
+  std::string_view button;        // the buy button object, greyed out once bought
+  bool notice_when_short = true;  // shows "insuficent" when the coins fall short
+  bool counts = true;             // raises "counter" (not for energy)
+};
+
+std::span<const TargetRow> target_rows();
+std::span<const ItemRow> item_rows();
+const PurchaseRow& purchase_row(int index);
+enum Purchase { kTrap, kScissor, kHammer, kEnergy, kShampoo, kPin, kPalas, kOpener };
+
+}  // namespace game
