@@ -31,6 +31,20 @@ bool GameWorld::load(const std::string& name) {
   return true;
 }
 
+bool GameWorld::load_unlisted(const std::string& name, int build_index) {
+  std::vector<std::string> errors;
+  auto scene = loader->load(*engine, name, build_index, errors);
+  if (!scene) {
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    ADD_FAILURE() << "cannot load " << name << ":\n" << all;
+    return false;
+  }
+  engine->set_scene(std::move(scene));
+  frames(1);
+  return true;
+}
+
 void GameWorld::frames(int n, double dt) {
   for (int i = 0; i < n; ++i) engine->frame(dt);
 }

@@ -16,9 +16,12 @@ class GameWorld {
   // Loads a scene of the build list now and runs its first frame; fails the
   // test (and returns false) if it cannot be loaded.
   bool load(const std::string& name);
+  // A scene outside the build list (test rooms), given a build index.
+  bool load_unlisted(const std::string& name, int build_index = 99);
   void frames(int n, double dt = 1.0 / 60.0);
   void run(double seconds, double dt = 1.0 / 60.0);
   Scene& scene() { return *engine->scene(); }
+  double now() const { return engine->time().unscaled_time(); }
   SceneObject& object(const std::string& name);
   template <class T>
   T& component(const std::string& object_name) {
