@@ -420,7 +420,10 @@ std::vector<std::string> SceneLoader::check(Engine& engine, const std::string& n
   for (const auto& o : scene->objects()) {
     for (const auto& c : o->components()) {
       const TypeInfo* type = TypeRegistry::instance().find(c->type_name());
-      if (!type || !seen.insert(type->name).second) continue;
+      if (!type) continue;
+      if (type->check)
+        for (const auto& p : type->check(*c)) problems.push_back("scene " + name + ": " + p);
+      if (!seen.insert(type->name).second) continue;
       for (const auto& n : type->finds_names)
         if (scene->count_named(n) == 0)
           problems.push_back("scene " + name + ": " + type->name + " looks up \"" + n +

@@ -49,6 +49,9 @@ struct TypeInfo {
   // Names and tags the type's code looks up at run time.
   std::vector<std::string> finds_names;
   std::vector<std::string> finds_tags;
+  // A deeper check of a loaded scene by a component of this type: what it
+  // will miss when it runs (for example the objects a stage's steps name).
+  std::function<std::vector<std::string>(const Component&)> check;
 
   const FieldInfo* field(std::string_view n) const;
   const OperationInfo* operation(std::string_view n) const;
@@ -107,6 +110,10 @@ class TypeBuilder {
   template <class... Tags>
   TypeBuilder& finds_tagged(Tags... tags) {
     (info_.finds_tags.push_back(std::string(tags)), ...);
+    return *this;
+  }
+  TypeBuilder& check(std::vector<std::string> (T::*fn)() const) {
+    info_.check = [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); };
     return *this;
   }
 

@@ -26,10 +26,22 @@ T* part(ph::SceneObject* o) {
 }  // namespace
 
 void MissionStep::missing(std::string_view what) {
-  ph::log_warn("stage ", stage_, " step ", step_, ": ", what, "; that effect is skipped");
+  std::string where = "stage " + std::to_string(stage_) + " step " + std::to_string(step_);
+  if (dry_) {
+    dry_->problems.push_back(where + ": " + std::string(what));
+    return;
+  }
+  ph::log_warn(where, ": ", what, "; that effect is skipped");
 }
 
 ph::SceneObject* MissionStep::named(std::string_view name) {
+  if (dry_) {
+    bool later = false;
+    for (const auto& n : dry_->renamed_to) later = later || n == name;
+    if (r.scene().count_named(name) == 0 && !later)
+      missing("needs an object named \"" + std::string(name) + "\", which the scene lacks");
+    return nullptr;
+  }
   ph::SceneObject* o = r.scene().find(name);
   if (!o) missing("no active object \"" + std::string(name) + "\"");
   return o;
@@ -37,10 +49,28 @@ ph::SceneObject* MissionStep::named(std::string_view name) {
 
 ph::SceneObject* MissionStep::field(ph::SceneObject* value, std::string_view field_name) {
   if (!value) missing("the probe's field " + std::string(field_name) + " is not set");
-  return value;
+  return dry_ ? nullptr : value;
+}
+
+ph::SceneObject* MissionStep::picked(ph::SceneObject* value, std::string_view field_name) {
+  if (dry_) return nullptr;
+  return field(value, field_name);
+}
+
+void MissionStep::routine(ph::Routine routine) {
+  if (!dry_) r.start_routine(std::move(routine));
+}
+
+void MissionStep::rename(ph::SceneObject* o, std::string_view name) {
+  if (dry_) dry_->renamed_to.emplace_back(name);
+  if (o) o->set_name(std::string(name));
 }
 
 void MissionStep::hide_button() {
+  if (dry_) {
+    if (!r.ui || !r.ui->trapbtn) missing("there is no action button (ui.trapbtn)");
+    return;
+  }
   ph::SceneObject* button = r.ui ? r.ui->trapbtn : nullptr;
   if (!button) {
     missing("there is no action button (ui.trapbtn)");
@@ -54,11 +84,11 @@ void MissionStep::text(std::string_view t) {
     missing("there is no objective text box (type)");
     return;
   }
-  r.type->fullText = std::string(t);
+  if (!dry_) r.type->fullText = std::string(t);
 }
 
 void MissionStep::start_reveal() {
-  if (r.type) r.reveal();
+  if (r.type && !dry_) r.reveal();
 }
 
 void MissionStep::say(std::string_view t) {

@@ -4,6 +4,9 @@
 // with a warning naming the stage, the step and the object.
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/routine.hpp"
 
 namespace ph {
 class SceneObject;
@@ -17,12 +20,24 @@ class MissionStep {
  public:
   MissionStep(raycastescript& probe, int stage, int step) : r(probe), stage_(stage), step_(step) {}
 
+  // A dry run does nothing; it only notes what the step would miss in the
+  // scene as loaded (the scene check uses it).
+  struct DryRun {
+    int pil_and_game = 0;  // what the step reads from the store
+    std::vector<std::string> problems;
+    std::vector<std::string> renamed_to;
+  };
+  MissionStep(raycastescript& probe, int stage, int step, DryRun& dry)
+      : r(probe), stage_(stage), step_(step), dry_(&dry) {}
+
   raycastescript& r;
 
   // An object of the scene by name (active ones only), or a field of the
   // probe; null with a warning when it is not there.
   ph::SceneObject* named(std::string_view name);
   ph::SceneObject* field(ph::SceneObject* value, std::string_view field_name);
+  // A field the probe itself fills with the object aimed at (hathi, Glov).
+  ph::SceneObject* picked(ph::SceneObject* value, std::string_view field_name);
 
   void hide_button();
   void say(std::string_view text);
@@ -46,11 +61,14 @@ class MissionStep {
   void move_to(ph::SceneObject* what, ph::SceneObject* where);
   int read(std::string_view key);
   void write(std::string_view key, int value);
+  void routine(ph::Routine routine);
+  void rename(ph::SceneObject* o, std::string_view name);
 
  private:
   void missing(std::string_view what);
   int stage_;
   int step_;
+  DryRun* dry_ = nullptr;
 };
 
 }  // namespace game

@@ -78,6 +78,7 @@ PH_REGISTER_TYPE(raycastescript) {
   t.op("buyopener", &R::buyopener);
   t.op("gameoverfun", &R::gameoverfun);
   t.finds("aim", "finishpoint", "open", "mian", "gate", "insuficent");
+  t.check(&R::check_scene);
 }
 
 void raycastescript::start() {

@@ -7,6 +7,7 @@
 // inventory and the in-stage store.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/script.hpp"
 
@@ -89,6 +90,8 @@ class raycastescript : public ph::Script {
   void gameoverfun();
 
   ph::SceneObject* window_aimed() const { return Window; }
+  // What this scene's mission steps would miss, checked ahead of time.
+  std::vector<std::string> check_scene() const;
 
   // The timed prank effects the mission steps start.
   ph::Routine namakbnd();

@@ -1,6 +1,7 @@
 // The fifteen prank chains. A press of the action button plays the press
 // sound and runs the step registered for the code the probe last wrote to
 // "Trap". Each step's effects come in the order of its stage's table.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/store/settings_store.hpp"
 #include "game/stage/gameover.hpp"
 #include "game/stage/mission_step.hpp"
+#include "game/stage/probe_tables.hpp"
 #include "game/stage/raycastescript.hpp"
 #include "game/stage/uiscript.hpp"
 #include "game/state/keys.hpp"
@@ -63,7 +65,7 @@ const StepRow kSteps[] = {
     s.marker(true); }},
   {"nashta", 2, 2, [](MissionStep& s) {
     s.activate(s.field(s.r.namak, "namak"), true);
-    s.r.start_routine(s.r.namakbnd());
+    s.routine(s.r.namakbnd());
     s.box_collider(s.named("tableperparaowa"), false);
     s.take("shampooi");
     s.open_exit();
@@ -73,7 +75,7 @@ const StepRow kSteps[] = {
 
   // Stage 3: hammer on the television.
   {"hathora", 3, 1, [](MissionStep& s) {
-    s.activate(s.field(s.r.hathi, "hathi"), false);
+    s.activate(s.picked(s.r.hathi, "hathi"), false);
     s.hide_button();
     s.r.hammeractive = true;
     s.put("hammeri");
@@ -89,13 +91,13 @@ const StepRow kSteps[] = {
     s.open_exit();
     s.image(s.named("hammercan"), false);
     s.take("hammeri");
-    s.r.start_routine(s.r.hathoribnd());
+    s.routine(s.r.hathoribnd());
     s.say("Go before Teacher catches you");
     s.marker(false); }},
 
   // Stage 4: scissors on the dress.
   {"qenchi", 4, 1, [](MissionStep& s) {
-    s.activate(s.field(s.r.hathi, "hathi"), false);
+    s.activate(s.picked(s.r.hathi, "hathi"), false);
     s.hide_button();
     s.r.kaprayactive = true;
     s.put("scissori");
@@ -190,7 +192,7 @@ const StepRow kSteps[] = {
 
   // Stage 8: spider in the book, gloves first.
   {"gloew", 8, 1, [](MissionStep& s) {
-    s.activate(s.field(s.r.Glov, "Glov"), false);
+    s.activate(s.picked(s.r.Glov, "Glov"), false);
     s.write(keys::game, 1);
     s.hide_button();
     s.activate(s.named("L8D1"), false);
@@ -203,7 +205,7 @@ const StepRow kSteps[] = {
       s.animator(s.named("spidercage"), true);
       s.say(" spider bites you ");
       s.activate(s.named("L8P1"), false);
-      s.r.start_routine(s.r.makhrifun());
+      s.routine(s.r.makhrifun());
     }
     if (s.read(keys::game) == 1) {
       s.animator(s.named("spidercage"), true);
@@ -233,7 +235,7 @@ const StepRow kSteps[] = {
   {"tub", 9, 2, [](MissionStep& s) {
     s.renderer(s.named("shampoo1"), true);
     s.hide_button();
-    s.r.start_routine(s.r.shampobnd());
+    s.routine(s.r.shampobnd());
     s.text(" Leave House before Miss Dod comes");
     s.open_exit();
     s.start_reveal();
@@ -253,7 +255,7 @@ const StepRow kSteps[] = {
     s.image(s.named("sawcan"), false);
     s.hide_button();
     s.take("sawi");
-    s.r.start_routine(s.r.kulharibnd());
+    s.routine(s.r.kulharibnd());
     s.text(" Leave House before Miss Dod comes");
     s.open_exit();
     s.start_reveal();
@@ -329,7 +331,7 @@ const StepRow kSteps[] = {
     s.renderer(s.named("Loft01"), true);
     s.renderer(s.named("Loft02"), true);
     s.text("Go out before Miss Zid comes ");
-    s.r.start_routine(s.r.juggfun());
+    s.routine(s.r.juggfun());
     s.open_exit();
     s.start_reveal();
     s.marker(false); }},
@@ -347,7 +349,7 @@ const StepRow kSteps[] = {
     s.image(s.named("cheesecan"), false);
     s.text("Pick Trap  ");
     // Renamed, so aiming at it now yields the next step's code.
-    if (ph::SceneObject* cage = s.named("mousecage")) cage->set_name("cheesepinjra");
+    s.rename(s.named("mousecage"), "cheesepinjra");
     s.start_reveal(); }},
   {"cheesecage", 14, 3, [](MissionStep& s) {
     s.hide_button();
@@ -355,7 +357,7 @@ const StepRow kSteps[] = {
     s.text("Go find Mouse ");
     s.activate(s.field(s.r.screwdriver, "screwdriver"), false);
     s.activate(s.field(s.r.mouse, "mouse"), true);
-    s.move_to(s.r.screwdriver, s.r.mouse);
+    s.move_to(s.field(s.r.screwdriver, "screwdriver"), s.field(s.r.mouse, "mouse"));
     s.marker(true);
     s.start_reveal(); }},
   {"point", 14, 4, [](MissionStep& s) {
@@ -365,7 +367,7 @@ const StepRow kSteps[] = {
     s.activate(s.field(s.r.screwdriver, "screwdriver"), true);
     s.activate(s.named("Rats"), false);
     s.activate(s.field(s.r.rat, "rat"), true);
-    s.r.start_routine(s.r.Ratsfun());
+    s.routine(s.r.Ratsfun());
     s.activate(s.named("L14P1"), false);
     ph::SceneObject* oven = s.named("oven");
     s.move_to(s.field(s.r.particle2, "particle2"), oven);
@@ -374,7 +376,7 @@ const StepRow kSteps[] = {
     s.retag(oven, "Collectable");
     s.activate(s.field(s.r.Go ? s.r.Go->Gameplayui : nullptr, "Go.Gameplayui"), false);
     s.activate(s.field(s.r.Go ? s.r.Go->cfcanvas : nullptr, "Go.cfcanvas"), false);
-    s.r.start_routine(s.r.canvasfun()); }},
+    s.routine(s.r.canvasfun()); }},
   {"oveen", 14, 5, [](MissionStep& s) {
     s.hide_button();
     s.move_to(s.field(s.r.screwdriver, "screwdriver"), s.named("oven"));
@@ -406,6 +408,41 @@ const StepRow kSteps[] = {
 // clang-format on
 
 }  // namespace
+
+std::vector<std::string> raycastescript::check_scene() const {
+  // The steps of this scene's stage, dry: what they name that the scene lacks.
+  auto& self = const_cast<raycastescript&>(*this);
+  int stage = scene_build_index() - 1;
+  MissionStep::DryRun dry;
+  for (const StepRow& row : kSteps) {
+    if (row.stage != stage) continue;
+    for (int branch : {0, 1}) {  // both ways of the steps that read "pil" or "game"
+      dry.pil_and_game = branch;
+      MissionStep step(self, row.stage, row.step, dry);
+      row.effects(step);
+    }
+  }
+  for (const StepRow& row : kSteps) {
+    if (row.stage != stage) continue;
+    // The object aimed at for the step must be there, or be named so by a step.
+    bool found = false;
+    for (const TargetRow& target : target_rows()) {
+      if (target.code != row.code) continue;
+      for (auto n : target.names) {
+        if (n.empty()) continue;
+        found = found || scene().count_named(n) > 0;
+        for (const auto& later : dry.renamed_to) found = found || later == n;
+      }
+    }
+    if (!found)
+      dry.problems.push_back("stage " + std::to_string(row.stage) + " step " +
+                             std::to_string(row.step) + ": nothing to aim at for \"" + row.code +
+                             "\"");
+  }
+  std::sort(dry.problems.begin(), dry.problems.end());
+  dry.problems.erase(std::unique(dry.problems.begin(), dry.problems.end()), dry.problems.end());
+  return dry.problems;
+}
 
 bool raycastescript::run_mission_step(const std::string& code) {
   for (const StepRow& row : kSteps) {
