@@ -1,0 +1,50 @@
+#include "game/store/hintbtnscript.hpp"
+
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/scene_files/type_registry.hpp"
+#include "engine/store/settings_store.hpp"
+#include "game/common/object_ops.hpp"
+#include "game/stage/msgbox.hpp"
+#include "game/stage/raycastescript.hpp"
+#include "game/state/keys.hpp"
+#include "game/store/hint_texts.hpp"
+
+namespace game {
+
+PH_REGISTER_TYPE(hintbtnscript) {
+  t.field("scene", &hintbtnscript::scene);
+  t.field("ray", &hintbtnscript::ray);
+  t.field("type", &hintbtnscript::type);
+  t.field("enough", &hintbtnscript::enough);
+  t.op("hintbtnfun", &hintbtnscript::hintbtnfun);
+  t.finds("pause");
+}
+
+void hintbtnscript::start() {
+  scene = scene_build_index();
+}
+
+void hintbtnscript::hintbtnfun() {
+  play_sound(find("pause"));
+  if (store().get_int(keys::stars) <= 0) {
+    ph::log_info("you dont have insuficent balance");
+    set_active(enough, true);
+    start_routine(delay());
+    return;
+  }
+  store().add_int(keys::stars, -1);
+  if (!ray) return;
+  auto hint = stage_hint(scene, *ray);
+  if (!hint || !type) return;  // a stage without hints: the star is spent
+  type->fullText = std::string(*hint);
+  type->fun();
+}
+
+ph::Routine hintbtnscript::delay() {
+  co_await ph::wait_seconds(2);
+  set_active(enough, false);
+}
+
+}  // namespace game
