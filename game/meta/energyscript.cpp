@@ -69,6 +69,12 @@ void energyscript::show_bottles() {
 
 void energyscript::tick() {
   ph::SettingsStore& s = store();
+  // Energy bought in the stage's store: a full meter.
+  if (s.get_string(keys::storeitem) == "energyi") {
+    s.set_string(keys::storeitem, "default");
+    s.set_int(keys::bar, -1);
+    refilled();
+  }
   if (!timerText || s.get_int(keys::bar) > 6 || s.get_int(keys::ebottle) < 0) return;
   time -= static_cast<float>(ph::Script::time().delta_time());
   if (time < 0.1f) {

@@ -6,6 +6,7 @@
 #include "engine/ui/text_label.hpp"
 #include "game/meta/clock_text.hpp"
 #include "game/meta/energyscript.hpp"
+#include "game/stage/raycastescript.hpp"
 #include "support/game_world.hpp"
 
 namespace ph {
@@ -118,6 +119,17 @@ TEST_F(Energy, RefillsWithCoinsPacksAndVideos) {
   EXPECT_EQ(key("bar"), -1);
   EXPECT_EQ(key("ebottle"), 3);
   EXPECT_TRUE(active("Player"));
+}
+
+TEST_F(Energy, EnergyBoughtInTheStageStoreFillsTheMeter) {
+  start(5, 0, 100);
+  world.component<game::raycastescript>("RayCaster").buyenergy();
+  world.frames(1);
+  EXPECT_EQ(key("coins"), 0);
+  EXPECT_EQ(key("bar"), -1);
+  EXPECT_EQ(shown(), 8);
+  EXPECT_EQ(world.engine->store().get_string("storeitem"), "default");
+  EXPECT_EQ(key("counter"), -1);
 }
 
 TEST_F(Energy, VideoResults) {
