@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/time.hpp"
-#include "engine/platform/ads.hpp"
 #include "engine/scene_files/type_registry.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/common/rewarded_video.hpp"
 #include "game/meta/clock_text.hpp"
 #include "game/state/keys.hpp"
 
@@ -141,25 +141,10 @@ void energyscript::watchadvideo() {
 }
 
 void energyscript::RewardedvideoforStars() {
-  if (!rewarded_video().isReady()) {
-    set_active(msg, true);
-    start_routine(msg_off());
-    return;
-  }
-  rewarded_video().show("rewardedVideo", [this](ph::AdResult result) {
-    if (result == ph::AdResult::Finished) {
-      store().set_int(keys::bar, -1);
-      refilled();
-    } else if (result == ph::AdResult::Failed) {
-      set_active(msg, true);
-      start_routine(msg_off());
-    }
+  offer_rewarded_video(*this, msg, [this] {
+    store().set_int(keys::bar, -1);
+    refilled();
   });
-}
-
-ph::Routine energyscript::msg_off() {
-  co_await ph::wait_seconds(5);
-  set_active(msg, false);
 }
 
 void checkenergy::start() {

@@ -45,7 +45,6 @@ class energyscript : public ph::Script {
   void pack(int price, int bottles);
   void show_bottles();
   void refilled();
-  ph::Routine msg_off();
 };
 
 // At stage start: an empty meter with no bottles stops the player at once.

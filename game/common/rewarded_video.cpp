@@ -1,0 +1,40 @@
+#include "game/common/rewarded_video.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/script.hpp"
+#include "engine/platform/ads.hpp"
+#include "game/common/object_ops.hpp"
+
+namespace game {
+namespace {
+
+ph::Routine hide_later(ph::SceneObject* notice, double seconds) {
+  co_await ph::wait_seconds(seconds);
+  set_active(notice, false);
+}
+
+}  // namespace
+
+void show_notice(ph::Script& owner, ph::SceneObject* notice, double seconds) {
+  set_active(notice, true);
+  owner.start_routine(hide_later(notice, seconds));
+}
+
+void offer_rewarded_video(ph::Script& owner, ph::SceneObject* notice, std::function<void()> pay) {
+  ph::RewardedVideoService& videos = owner.engine().rewarded_video();
+  if (!videos.isReady()) {
+    show_notice(owner, notice);
+    return;
+  }
+  ph::Script* who = &owner;
+  videos.show("rewardedVideo", [who, notice, pay = std::move(pay)](ph::AdResult result) {
+    if (result == ph::AdResult::Finished) {
+      if (pay) pay();
+    } else if (result == ph::AdResult::Failed) {
+      show_notice(*who, notice);
+    }
+  });
+}
+
+}  // namespace game

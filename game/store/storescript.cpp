@@ -1,0 +1,150 @@
+#include "game/store/storescript.hpp"
+
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/scene_files/type_registry.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/common/object_ops.hpp"
+#include "game/common/rewarded_video.hpp"
+#include "game/state/keys.hpp"
+
+namespace game {
+
+PH_REGISTER_TYPE(storescript) {
+  using S = storescript;
+  t.field("drop", &S::drop);
+  t.field("needmore", &S::needmore);
+  t.field("storepanel", &S::storepanel);
+  t.field("coinpanel", &S::coinpanel);
+  t.field("starpanel", &S::starpanel);
+  t.field("energypanel", &S::energypanel);
+  t.field("coinpaneloffer", &S::coinpaneloffer);
+  t.field("starpaneloffer", &S::starpaneloffer);
+  t.field("energypaneloffer", &S::energypaneloffer);
+  t.field("cointext", &S::cointext);
+  t.field("msg", &S::msg);
+  t.op("storepanelfun", &S::storepanelfun);
+  t.op("coinpanelfun", &S::coinpanelfun);
+  t.op("starpanelfun", &S::starpanelfun);
+  t.op("energypanelfun", &S::energypanelfun);
+  t.op("coinpanelclose", &S::coinpanelclose);
+  t.op("starpanelclose", &S::starpanelclose);
+  t.op("energypanelclose", &S::energypanelclose);
+  t.op("enoughcoinpanelclose", &S::enoughcoinpanelclose);
+  t.op("shampoostoreitem", &S::shampoostoreitem);
+  t.op("pinstoreitem", &S::pinstoreitem);
+  t.op("palasstoreitem", &S::palasstoreitem);
+  t.op("openerstoreitem", &S::openerstoreitem);
+  t.op("scissorstoreitem", &S::scissorstoreitem);
+  t.op("trapstoreitem", &S::trapstoreitem);
+  t.op("hammerstoreitem", &S::hammerstoreitem);
+  t.op("glovestoreitem", &S::glovestoreitem);
+  t.op("watchvideoforcoin", &S::watchvideoforcoin);
+  t.op("watchvideoforstar", &S::watchvideoforstar);
+  t.op("RewardedvideoforCoins", &S::RewardedvideoforCoins);
+  t.op("RewardedvideoforStars", &S::RewardedvideoforStars);
+}
+
+void storescript::tick() {
+  if (cointext) cointext->text = std::to_string(store().get_int(keys::coins));
+}
+
+void storescript::only(ph::SceneObject* panel) {
+  for (ph::SceneObject* p : {storepanel, coinpanel, starpanel, energypanel})
+    set_active(p, p == panel);
+}
+
+void storescript::storepanelfun() {
+  only(storepanel);
+}
+void storescript::coinpanelfun() {
+  only(coinpanel);
+}
+void storescript::starpanelfun() {
+  only(starpanel);
+}
+void storescript::energypanelfun() {
+  only(energypanel);
+}
+
+// A closed offer is gone until the scene loads again.
+void storescript::coinpanelclose() {
+  set_active(coinpaneloffer, false);
+}
+void storescript::starpanelclose() {
+  set_active(starpaneloffer, false);
+}
+void storescript::energypanelclose() {
+  set_active(energypaneloffer, false);
+}
+void storescript::enoughcoinpanelclose() {
+  set_active(needmore, false);
+}
+
+void storescript::buy(int price, const char* code) {
+  ph::SettingsStore& s = store();
+  if (s.get_int(keys::coins) < price) {
+    ph::log_info("u don't have enough money");
+    set_active(needmore, true);
+    return;
+  }
+  int next = s.get_int(keys::counter) + 1;
+  if (next < -1 || next > 3) {
+    ph::log_info("storagefull");
+    set_active(drop, true);
+    start_routine(storagepanel());
+    return;
+  }
+  s.set_int(keys::counter, next);
+  s.set_string(keys::storeitem, code);
+  s.add_int(keys::coins, -price);
+}
+
+void storescript::shampoostoreitem() {
+  buy(75, "shampooi");
+}
+void storescript::pinstoreitem() {
+  buy(75, "pini");
+}
+void storescript::palasstoreitem() {
+  buy(75, "palasi");
+}
+void storescript::openerstoreitem() {
+  buy(75, "openeri");
+}
+void storescript::scissorstoreitem() {
+  buy(75, "scissori");
+}
+void storescript::trapstoreitem() {
+  buy(100, "trapi");
+}
+void storescript::hammerstoreitem() {
+  buy(75, "hammeri");
+}
+void storescript::glovestoreitem() {
+  buy(75, "glovi");
+}
+
+ph::Routine storescript::storagepanel() {
+  co_await ph::wait_real_seconds(1);
+  set_active(drop, false);
+}
+
+void storescript::watchvideoforcoin() {
+  RewardedvideoforCoins();
+}
+void storescript::watchvideoforstar() {
+  RewardedvideoforStars();
+}
+
+void storescript::RewardedvideoforCoins() {
+  offer_rewarded_video(*this, msg, [this] { store().add_int(keys::coins, 50); });
+}
+
+void storescript::RewardedvideoforStars() {
+  offer_rewarded_video(*this, msg, [this] { store().add_int(keys::stars, 1); });
+}
+
+}  // namespace game
