@@ -75,3 +75,9 @@ void Tween::set_coordinate(int axis, float value) {
 }
 
 }  // namespace ph
+
+namespace ph {
+float Tween::target(int axis) const {
+  return axis >= 0 && axis < 3 ? runs_[static_cast<std::size_t>(axis)].target : 0.0f;
+}
+}  // namespace ph

@@ -20,6 +20,8 @@ class Tween : public Component {
   // same coordinate. A duration of 0 or less sets the value at once.
   void move_local(int axis, float target, float duration);
   bool busy(int axis) const;
+  // Where the running tween of that coordinate is heading (its last target).
+  float target(int axis) const;
 
   void on_attach() override;
   void update(double dt, double unscaled_dt) override;
