@@ -64,6 +64,11 @@ void SimulatedAds::show(const std::string& placement, std::function<void(AdResul
     if (on_result) post_([cb = std::move(on_result)] { cb(AdResult::Failed); });
     return;
   }
+  if (interactive_) {
+    note("show", placement + ": video");
+    start_video(std::move(on_result));
+    return;
+  }
   AdResult result = video_result();
   note("show", placement + ": " + to_string(result));
   if (on_result) post_([cb = std::move(on_result), result] { cb(result); });
@@ -72,21 +77,70 @@ void SimulatedAds::show(const std::string& placement, std::function<void(AdResul
 void SimulatedAds::showVideoAd() {
   bool ready = mode_ != AdMode::none;
   note("showVideoAd", ready ? "video" : "nothing ready");
-  if (ready) overlay_ = "video";
+  if (ready) start_video(nullptr);
 }
 
 void SimulatedAds::showVideoOrInterstitial() {
   if (mode_ != AdMode::none) {
     note("showVideoOrInterstitial", "video");
-    overlay_ = "video";
+    start_video(nullptr);
   } else if (interstitial_loaded_) {
     note("showVideoOrInterstitial", "interstitial");
+    close_overlay();
     overlay_ = "interstitial";
     interstitial_loaded_ = false;
   } else {
     note("showVideoOrInterstitial", "nothing ready, loading an interstitial");
     interstitial_loaded_ = true;
   }
+}
+
+void SimulatedAds::start_video(std::function<void(AdResult)> on_result) {
+  // One overlay at a time: a video still up when another starts is skipped.
+  close_overlay();
+  overlay_ = "video";
+  if (!interactive_) return;
+  seconds_left_ = kVideoSeconds;
+  if (!on_result) return;
+  pending_ = std::make_shared<Pending>();
+  pending_->on_result = std::move(on_result);
+  wait_for(pending_);
+}
+
+void SimulatedAds::wait_for(std::shared_ptr<Pending> pending) {
+  // Polled through post() frame by frame, so a scene change drops the
+  // callback with everything else posted by that scene.
+  post_([this, pending = std::move(pending)]() mutable {
+    if (pending->result)
+      pending->on_result(*pending->result);
+    else
+      wait_for(std::move(pending));
+  });
+}
+
+void SimulatedAds::end_video(AdResult result, std::string_view how) {
+  log_info("ads: video ", how, ", ", to_string(result));
+  if (pending_) pending_->result = result;
+  pending_.reset();
+  overlay_.clear();
+  seconds_left_ = 0;
+}
+
+void SimulatedAds::update(double real_dt) {
+  if (overlay_ != "video" || seconds_left_ <= 0) return;
+  seconds_left_ -= real_dt;
+  // Frame times summed up leave crumbs; a microsecond left is the end.
+  if (seconds_left_ <= 1e-6) end_video(video_result(), "ran to its end");
+}
+
+void SimulatedAds::close_overlay() {
+  if (overlay_.empty()) return;
+  if (overlay_ == "video" && seconds_left_ > 0) {
+    end_video(AdResult::Skipped, "closed early");
+    return;
+  }
+  log_info("ads: ", overlay_, " closed");
+  overlay_.clear();
 }
 
 void SimulatedAds::showLargeBanner() {
@@ -108,6 +162,14 @@ void SimulatedAds::showRewardedVideoForCoins() {
       log_info("ads: the video could not be shown");
     }
   });
+}
+
+ScreenRect ad_close_button_rect(const UiLayout& layout) {
+  return layout.place(layout.window_rect(), {1, 1}, {-60, -60}, {80, 80});
+}
+
+ScreenRect ad_banner_rect(const UiLayout& layout) {
+  return layout.place(layout.window_rect(), {0.5f, 0}, {0, 50}, {640, 100});
 }
 
 }  // namespace ph

@@ -6,14 +6,23 @@
 //   fail  - adverts available, videos fail
 //   skip  - adverts available, videos are skipped
 // Every call is logged at info level and counted.
+//
+// Headless, a rewarded video ends at once and a shown overlay stays until
+// close_overlay(). Interactive (the window), a video puts up a full-screen
+// overlay with a countdown of real time and a close button: closing it early
+// skips the video, letting it run out ends it by the mode. An interstitial
+// has a close button only. Results still arrive on a later frame of the
+// scene that asked, and not at all if that scene has gone meanwhile.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/platform/ads.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 namespace ph {
 
@@ -46,13 +55,33 @@ class SimulatedAds : public RewardedVideoService, public AdDisplayService {
   bool banner_shown() const { return banner_; }
   // What is on screen now, for the window to draw: "", "video", "interstitial".
   const std::string& overlay() const { return overlay_; }
-  void close_overlay() { overlay_.clear(); }
+  // Takes the overlay down; an interactive video closed before its end is
+  // skipped.
+  void close_overlay();
+
+  static constexpr double kVideoSeconds = 5;
+  void set_interactive(bool on) { interactive_ = on; }
+  bool interactive() const { return interactive_; }
+  // Real seconds the video overlay has left; 0 without a running video.
+  double seconds_left() const { return seconds_left_; }
+  // Runs the video's countdown; call every frame with real time.
+  void update(double real_dt);
   // An interstitial is loaded after a miss, for next time.
   bool interstitial_loaded() const { return interstitial_loaded_; }
 
  private:
+  // A rewarded video's result, filled when its overlay goes; a posted poll
+  // hands it over on the next frame.
+  struct Pending {
+    std::function<void(AdResult)> on_result;
+    std::optional<AdResult> result;
+  };
+
   void note(std::string_view operation, std::string_view detail = {});
   AdResult video_result() const;
+  void start_video(std::function<void(AdResult)> on_result);
+  void wait_for(std::shared_ptr<Pending> pending);
+  void end_video(AdResult result, std::string_view how);
 
   Poster post_;
   CoinPayer pay_coins_;
@@ -60,7 +89,15 @@ class SimulatedAds : public RewardedVideoService, public AdDisplayService {
   bool banner_ = false;
   bool interstitial_loaded_ = true;
   std::string overlay_;
+  bool interactive_ = false;
+  double seconds_left_ = 0;
+  std::shared_ptr<Pending> pending_;
   std::map<std::string, std::int64_t, std::less<>> counts_;
 };
+
+// Where the window draws an overlay's close button and the large banner strip,
+// and where a press closes the overlay.
+ScreenRect ad_close_button_rect(const UiLayout& layout);
+ScreenRect ad_banner_rect(const UiLayout& layout);
 
 }  // namespace ph

@@ -1,0 +1,111 @@
+#include "engine/audio/mixer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/clip_library.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+
+namespace ph {
+namespace {
+
+constexpr double kClipRate = ClipLibrary::kSampleRate;
+
+// The clip's value at a fractional sample index, linearly interpolated.
+float sample_at(const std::vector<float>& s, double index, bool loop) {
+  auto n = static_cast<double>(s.size());
+  if (loop) index = std::fmod(index, n);
+  if (index < 0 || index >= n) return 0;
+  auto i0 = static_cast<std::size_t>(index);
+  float frac = static_cast<float>(index - static_cast<double>(i0));
+  std::size_t i1 = i0 + 1;
+  float next = i1 < s.size() ? s[i1] : (loop ? s[0] : 0.0f);
+  return s[i0] + (next - s[i0]) * frac;
+}
+
+// How far apart two clip times are, the short way round a looping clip.
+double gap(double a, double b, bool loop, double length) {
+  double d = a - b;
+  if (loop && length > 0) {
+    d = std::fmod(d, length);
+    if (d > length / 2) d -= length;
+    if (d < -length / 2) d += length;
+  }
+  return std::fabs(d);
+}
+
+}  // namespace
+
+Mixer::Mixer(int rate, int channels) : rate_(std::max(rate, 1)), channels_(std::max(channels, 1)) {}
+
+void Mixer::mix(const Scene* scene, std::span<float> out) {
+  std::fill(out.begin(), out.end(), 0.0f);
+  if (!scene) {
+    cursors_.clear();
+    return;
+  }
+  // Cursors are keyed by source; a new scene may reuse the addresses.
+  std::uint64_t generation = scene->engine().scene_generation();
+  if (scene != scene_ || generation != generation_) {
+    cursors_.clear();
+    scene_ = scene;
+    generation_ = generation;
+  }
+  for (auto& [source, cursor] : cursors_) cursor.used = false;
+  double now = scene->engine().time().unscaled_time();
+  for (const auto& o : scene->objects())
+    for (const auto& c : o->components())
+      if (const auto* s = dynamic_cast<const AudioSource*>(c.get()); s && s->is_playing())
+        add_source(*s, now, out);
+  std::erase_if(cursors_, [](const auto& entry) { return !entry.second.used; });
+  for (float& v : out) v = std::clamp(v, -1.0f, 1.0f);
+}
+
+void Mixer::mix(const Scene* scene, std::span<std::int16_t> out) {
+  scratch_.resize(out.size());
+  mix(scene, std::span<float>(scratch_));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<std::int16_t>(std::lround(scratch_[i] * 32767.0f));
+}
+
+void Mixer::add_source(const AudioSource& source, double now, std::span<float> out) {
+  const Clip* clip = source.resolved_clip();
+  if (!clip || clip->samples.empty()) return;
+  double position = source.position();
+  auto [it, fresh] = cursors_.try_emplace(&source);
+  Cursor& c = it->second;
+  c.used = true;
+  if (!fresh) {
+    // The position moves with the engine's clock unless the source was
+    // played again; a cursor that has wandered off is pulled back too.
+    double expected = c.seen + (now - c.seen_time);
+    if (gap(position, expected, source.loop, clip->length) > 1e-4 ||
+        gap(c.at, position, source.loop, clip->length) > kMaxDrift)
+      c.at = position;
+  } else {
+    c.at = position;
+  }
+  c.seen = position;
+  c.seen_time = now;
+
+  float volume = std::clamp(source.volume, 0.0f, 1.0f);
+  std::size_t frames = out.size() / static_cast<std::size_t>(channels_);
+  // In clip samples, so that at the clip's own rate every index is whole.
+  double start = c.at * kClipRate;
+  double step = kClipRate / rate_;
+  auto n = static_cast<double>(clip->samples.size());
+  for (std::size_t f = 0; f < frames; ++f) {
+    double index = start + static_cast<double>(f) * step;
+    if (!source.loop && index >= n) break;
+    float v = volume * sample_at(clip->samples, index, source.loop);
+    for (int ch = 0; ch < channels_; ++ch)
+      out[f * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(ch)] += v;
+  }
+  c.at += static_cast<double>(frames) / rate_;
+  if (source.loop && clip->length > 0) c.at = std::fmod(c.at, clip->length);
+}
+
+}  // namespace ph

@@ -1,0 +1,52 @@
+#pragma once
+// Mixes the scene's playing sounds into an output buffer at any rate: each
+// playing AudioSource's clip (mono, ClipLibrary::kSampleRate), scaled by its
+// volume, resampled linearly, copied to every channel and clipped to [-1, 1].
+//
+// Each source keeps a read cursor from one call to the next, so buffers
+// join without clicks; the cursor follows AudioSource::position() again when
+// the source restarts or drifts too far from it.
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace ph {
+
+class Scene;
+class AudioSource;
+
+class Mixer {
+ public:
+  // Drift between a cursor and the source's position that forces a resync.
+  static constexpr double kMaxDrift = 0.25;
+
+  Mixer(int rate, int channels);
+
+  int rate() const { return rate_; }
+  int channels() const { return channels_; }
+
+  // Fills `out` (interleaved, channels() values per frame) with the next
+  // out.size() / channels() frames; silence without a scene.
+  void mix(const Scene* scene, std::span<float> out);
+  void mix(const Scene* scene, std::span<std::int16_t> out);
+
+ private:
+  struct Cursor {
+    double at = 0;         // clip seconds of the next frame to mix
+    double seen = 0;       // the source's position at the last call
+    double seen_time = 0;  // the engine's unscaled time then
+    bool used = false;
+  };
+
+  void add_source(const AudioSource& source, double now, std::span<float> out);
+
+  int rate_;
+  int channels_;
+  std::uint64_t generation_ = 0;
+  const Scene* scene_ = nullptr;
+  std::unordered_map<const AudioSource*, Cursor> cursors_;
+  std::vector<float> scratch_;
+};
+
+}  // namespace ph

@@ -1,0 +1,256 @@
+#include "engine/platform/pointer_input.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/platform/simulated_ads.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace ph {
+namespace {
+
+constexpr const char* kStick = "movestick";
+constexpr const char* kLook = "lookarea";
+constexpr const char* kJump = "Jump";
+
+std::uint32_t bit(Key key) {
+  return 1u << static_cast<unsigned>(key);
+}
+
+Vec2 clamp_unit(Vec2 v) {
+  float len = std::hypot(v.x, v.y);
+  return len > 1 ? v * (1 / len) : v;
+}
+
+}  // namespace
+
+PointerInput::PointerInput(Engine& engine)
+    : engine_(engine), layout_(1280, 720), generation_(engine.scene_generation()) {}
+
+void PointerInput::set_window_size(int width, int height) {
+  layout_ = UiLayout(width, height);
+}
+
+void PointerInput::sync_scene() {
+  // Held controls point into the scene; a new scene lets go of them unread.
+  if (engine_.scene_generation() == generation_) return;
+  generation_ = engine_.scene_generation();
+  touches_.clear();
+}
+
+const SceneObject* PointerInput::control(const char* name) const {
+  Scene* scene = engine_.scene();
+  if (!scene) return nullptr;
+  const SceneObject* o = scene->find(name);
+  return o && ui_visible(*o) ? o : nullptr;
+}
+
+bool PointerInput::touch_controls_shown() const {
+  return shown(kStick);
+}
+
+void PointerInput::click(const SceneObject& element) {
+  Button* button = element.get<Button>();
+  if (!button) return;
+  Engine& engine = engine_;
+  std::uint64_t generation = engine.scene_generation();
+  // Checked again when it runs: an earlier press this frame may hide it.
+  engine.queue_input([&engine, button, generation] {
+    if (engine.scene_generation() == generation && button->pressable()) button->click();
+  });
+}
+
+void PointerInput::pointer_down(int id, float x, float y) {
+  sync_scene();
+  if (captured_ && id == kMouse) return;
+  touches_.erase(id);
+  Touch& touch = touches_[id];
+  touch.x0 = touch.x = x;
+  touch.y0 = touch.y = y;
+
+  SimulatedAds& ads = engine_.ads();
+  if (!ads.overlay().empty()) {
+    // A full-screen advert takes every press; only its close button acts.
+    if (ad_close_button_rect(layout_).contains(x, y)) ads.close_overlay();
+    return;
+  }
+  Scene* scene = engine_.scene();
+  if (!scene) return;
+  if (Button* b = layout_.hit_test(*scene, x, y)) {
+    click(b->object());
+    return;
+  }
+
+  const SceneObject* stick = control(kStick);
+  const SceneObject* look = control(kLook);
+  const SceneObject* jump = control(kJump);
+  auto control_of = [&](const SceneObject* o) -> const SceneObject* {
+    for (; o; o = o->parent())
+      if (o == stick || o == look || o == jump) return o;
+    return nullptr;
+  };
+  // The look area is drawn clear, so it takes presses by name.
+  const SceneObject* top = layout_.element_at(
+      *scene, x, y, [&](const SceneObject& o) { return control_of(&o) != nullptr; });
+  const SceneObject* hit = control_of(top);
+  if (!hit) return;
+  if (hit == jump) {
+    engine_.input().press_jump();
+  } else if (hit == stick) {
+    bool stick_held = std::any_of(touches_.begin(), touches_.end(),
+                                  [](const auto& t) { return t.second.role == Role::stick; });
+    if (stick_held) return;
+    touch.role = Role::stick;
+    touch.control = stick;
+    touch.radius = std::max(layout_.rect_of(*stick).w / 2, 1.0f);
+  } else {
+    touch.role = Role::look;
+    touch.control = look;
+  }
+}
+
+void PointerInput::pointer_move(int id, float x, float y) {
+  sync_scene();
+  auto it = touches_.find(id);
+  if (it == touches_.end()) return;
+  Touch& touch = it->second;
+  float dx = x - touch.x;
+  float dy = y - touch.y;
+  touch.x = x;
+  touch.y = y;
+  if (touch.role == Role::look) {
+    float k = touch_degrees_per_pixel * look_sensitivity;
+    // Window y grows downwards; looking up is positive.
+    engine_.input().add_look({dx * k, (invert_y ? dy : -dy) * k});
+  } else if (touch.role == Role::stick) {
+    push_stick();
+  }
+}
+
+void PointerInput::pointer_up(int id, float x, float y) {
+  pointer_move(id, x, y);
+  touches_.erase(id);
+  push_stick();
+}
+
+void PointerInput::release_all() {
+  touches_.clear();
+  keys_ = 0;
+  push_stick();
+}
+
+void PointerInput::key_down(Key key) {
+  if (keys_ & bit(key)) return;
+  keys_ |= bit(key);
+  sync_scene();
+  SimulatedAds& ads = engine_.ads();
+  if (!ads.overlay().empty()) {
+    if (key == Key::Escape) ads.close_overlay();
+    return;
+  }
+  switch (key) {
+    case Key::Space:
+      if (shown(kJump)) engine_.input().press_jump();
+      break;
+    case Key::E:
+      press_named("trapbtn");
+      break;
+    case Key::F:
+      press_named("openbutton");
+      break;
+    case Key::Escape:
+      press_pause();
+      break;
+    default:
+      push_stick();
+      break;
+  }
+}
+
+void PointerInput::key_up(Key key) {
+  keys_ &= ~bit(key);
+  push_stick();
+}
+
+void PointerInput::press_named(const char* name) {
+  Scene* scene = engine_.scene();
+  const SceneObject* o = scene ? scene->find(name) : nullptr;
+  const Button* b = o ? o->get<Button>() : nullptr;
+  if (b && b->pressable()) click(*o);
+}
+
+void PointerInput::press_pause() {
+  Scene* scene = engine_.scene();
+  if (!scene) return;
+  for (const auto& o : scene->objects()) {
+    const Button* b = o->get<Button>();
+    if (b && b->pressable() && b->bound_to("UISCRIPT", "Pausebtn")) {
+      click(*o);
+      return;
+    }
+  }
+}
+
+void PointerInput::set_captured(bool on) {
+  captured_ = on;
+  // A drag the mouse had going ends where the cursor disappears.
+  if (on) touches_.erase(kMouse);
+  push_stick();
+}
+
+void PointerInput::mouse_motion(float dx, float dy) {
+  if (!captured_ || !engine_.ads().overlay().empty()) return;
+  float k = mouse_degrees_per_pixel * look_sensitivity;
+  engine_.input().add_look({dx * k, (invert_y ? dy : -dy) * k});
+}
+
+void PointerInput::update() {
+  sync_scene();
+  bool covered = !engine_.ads().overlay().empty();
+  for (auto& [id, touch] : touches_) {
+    if (touch.role == Role::none) continue;
+    if (covered || !ui_visible(*touch.control)) touch.role = Role::none;
+  }
+  push_stick();
+}
+
+Vec2 PointerInput::keyboard_stick() const {
+  auto held = [this](Key a, Key b) { return (keys_ & (bit(a) | bit(b))) != 0; };
+  Vec2 v{static_cast<float>(held(Key::D, Key::Right)) - static_cast<float>(held(Key::A, Key::Left)),
+         static_cast<float>(held(Key::W, Key::Up)) - static_cast<float>(held(Key::S, Key::Down))};
+  return clamp_unit(v);
+}
+
+Vec2 PointerInput::stick() const {
+  if (engine_.scene_generation() != generation_ || !engine_.ads().overlay().empty()) return {};
+  Vec2 touch{};
+  for (const auto& [id, t] : touches_) {
+    if (t.role != Role::stick) continue;
+    touch = clamp_unit({(t.x - t.x0) / t.radius, (t.y0 - t.y) / t.radius});
+  }
+  Vec2 keys = shown(kStick) ? keyboard_stick() : Vec2{};
+  auto larger = [](float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; };
+  return clamp_unit({larger(touch.x, keys.x), larger(touch.y, keys.y)});
+}
+
+std::optional<PointerInput::StickTouch> PointerInput::stick_touch() const {
+  if (engine_.scene_generation() != generation_) return std::nullopt;
+  for (const auto& [id, t] : touches_)
+    if (t.role == Role::stick) return StickTouch{t.x0, t.y0, t.x, t.y, t.radius};
+  return std::nullopt;
+}
+
+void PointerInput::push_stick() {
+  // Only changes go to the input, so an idle mouse does not fight the other
+  // feeders (scenarios, the bot).
+  Vec2 now = stick();
+  if (sent_ && *sent_ == now) return;
+  sent_ = now;
+  engine_.input().set_move(now);
+}
+
+}  // namespace ph

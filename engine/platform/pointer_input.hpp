@@ -1,0 +1,102 @@
+#pragma once
+// Mouse, touch and keyboard mapped onto the game's controls, fed plain events
+// by the window (no window-system types here, so phones can feed it too).
+//
+// A press on a pressable button clicks it (on the next frame). A press that
+// starts on the scene's "movestick" drives the stick while held, one on
+// "lookarea" turns the view by the drag, one on "Jump" jumps. Those touch
+// controls only work while they are visible, and the keyboard stands in for
+// them under the same rule: WASD/arrows move only while the stick shows,
+// Space jumps only while "Jump" shows. E presses "trapbtn", F "openbutton"
+// and Escape the pause button, each when pressable.
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "engine/core/math.hpp"
+#include "engine/ui/ui_layout.hpp"
+
+namespace ph {
+
+class Engine;
+class SceneObject;
+
+enum class Key { W, A, S, D, Up, Left, Down, Right, Space, E, F, Escape };
+
+class PointerInput {
+ public:
+  // The mouse's pointer id; touches use their finger ids.
+  static constexpr int kMouse = 0;
+
+  explicit PointerInput(Engine& engine);
+
+  // Settings.
+  float look_sensitivity = 1.0f;
+  bool invert_y = false;
+  // Turn per window pixel of a look-area drag, and of captured mouse motion.
+  float touch_degrees_per_pixel = 0.25f;
+  float mouse_degrees_per_pixel = 0.12f;
+
+  // The window's size in pixels; call on start and on every resize.
+  void set_window_size(int width, int height);
+  const UiLayout& layout() const { return layout_; }
+
+  // Pointer events in window pixels, origin top left.
+  void pointer_down(int id, float x, float y);
+  void pointer_move(int id, float x, float y);
+  void pointer_up(int id, float x, float y);
+  // Focus lost or touches cancelled: lets go of every pointer and key.
+  void release_all();
+
+  // Repeats of a key already held are ignored.
+  void key_down(Key key);
+  void key_up(Key key);
+
+  // Captured mouse: relative motion turns the view and the mouse's pointer
+  // events are ignored (the cursor is hidden). The window decides when.
+  void set_captured(bool on);
+  bool captured() const { return captured_; }
+  void mouse_motion(float dx, float dy);
+
+  // Call once before each engine frame: lets go of touch controls the scene
+  // has hidden since they were pressed and hands the stick to the input.
+  void update();
+
+  // The scene shows its movement stick: play is on (a good time to capture).
+  bool touch_controls_shown() const;
+  // The stick as handed to the input: the larger of keyboard and touch.
+  Vec2 stick() const;
+  // A held stick touch, for drawing its knob: press point, current point and
+  // the radius of a full push, in window pixels.
+  struct StickTouch {
+    float x0, y0, x, y, radius;
+  };
+  std::optional<StickTouch> stick_touch() const;
+
+ private:
+  enum class Role { none, stick, look };
+  struct Touch {
+    Role role = Role::none;
+    const SceneObject* control = nullptr;
+    float x0 = 0, y0 = 0, x = 0, y = 0, radius = 1;
+  };
+
+  void sync_scene();
+  const SceneObject* control(const char* name) const;
+  bool shown(const char* name) const { return control(name) != nullptr; }
+  void press_named(const char* name);
+  void press_pause();
+  void click(const SceneObject& element);
+  Vec2 keyboard_stick() const;
+  void push_stick();
+
+  Engine& engine_;
+  UiLayout layout_;
+  bool captured_ = false;
+  std::map<int, Touch> touches_;
+  std::uint32_t keys_ = 0;  // one bit per Key held
+  std::uint64_t generation_ = 0;
+  std::optional<Vec2> sent_;
+};
+
+}  // namespace ph

@@ -1,0 +1,110 @@
+#include "engine/ui/ui_layout.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_label.hpp"
+
+namespace ph {
+namespace {
+
+ScreenRect child_rect(const UiLayout& layout, const ScreenRect& parent, const SceneObject& o) {
+  const auto* rt = o.get<RectTransform>();
+  if (!rt || rt->stretch) return parent;
+  return layout.place(parent, rt->anchor, rt->offset, rt->size);
+}
+
+// `o` and every visible object under it, parents before children; a nested
+// canvas is left out, as it is ordered on its own.
+void collect(const UiLayout& layout, const Canvas& canvas, const SceneObject& o,
+             const ScreenRect& rect, std::vector<UiElement>& out) {
+  out.push_back({&o, &canvas, rect});
+  for (const SceneObject* child : o.children()) {
+    if (!child->active_in_scene() || child->get<Canvas>()) continue;
+    collect(layout, canvas, *child, child_rect(layout, rect, *child), out);
+  }
+}
+
+// Every visible UI object of the scene, back to front.
+std::vector<UiElement> ordered(const UiLayout& layout, const Scene& scene) {
+  std::vector<const Canvas*> canvases;
+  for (const auto& o : scene.objects())
+    if (const auto* c = o->get<Canvas>(); c && ui_visible(*o)) canvases.push_back(c);
+  // Stable: equal orders keep scene order.
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  std::vector<UiElement> out;
+  for (const Canvas* c : canvases) collect(layout, *c, c->object(), layout.window_rect(), out);
+  return out;
+}
+
+bool blocks(const SceneObject& o) {
+  const auto* image = o.get<Image>();
+  return image && image->enabled() && image->color.a > 0;
+}
+
+}  // namespace
+
+UiLayout::UiLayout(int window_width, int window_height)
+    : width_(std::max(window_width, 0)), height_(std::max(window_height, 0)) {
+  float fit = std::min(static_cast<float>(width_) / kReferenceWidth,
+                       static_cast<float>(height_) / kReferenceHeight);
+  scale_ = std::max(fit, kMinScale);
+}
+
+ScreenRect UiLayout::window_rect() const {
+  return {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+}
+
+ScreenRect UiLayout::place(const ScreenRect& parent, Vec2 anchor, Vec2 offset, Vec2 size) const {
+  // Anchors and offsets count up from the bottom; window pixels count down.
+  float cx = parent.x + anchor.x * parent.w + offset.x * scale_;
+  float cy = parent.y + (1 - anchor.y) * parent.h - offset.y * scale_;
+  float w = size.x * scale_;
+  float h = size.y * scale_;
+  return {cx - w / 2, cy - h / 2, w, h};
+}
+
+ScreenRect UiLayout::rect_of(const SceneObject& element) const {
+  if (element.get<Canvas>() || !element.parent()) return window_rect();
+  return child_rect(*this, rect_of(*element.parent()), element);
+}
+
+std::vector<UiElement> UiLayout::draw_list(const Scene& scene) const {
+  std::vector<UiElement> all = ordered(*this, scene);
+  std::erase_if(all, [](const UiElement& e) {
+    const auto* image = e.object->get<Image>();
+    const auto* label = e.object->get<TextLabel>();
+    return !(image && image->enabled()) && !(label && label->enabled());
+  });
+  return all;
+}
+
+const SceneObject* UiLayout::element_at(
+    const Scene& scene, float x, float y,
+    const std::function<bool(const SceneObject&)>& also_takes) const {
+  std::vector<UiElement> all = ordered(*this, scene);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (!it->rect.contains(x, y)) continue;
+    const SceneObject& o = *it->object;
+    const auto* button = o.get<Button>();
+    if ((button && button->pressable()) || blocks(o) || (also_takes && also_takes(o))) return &o;
+  }
+  return nullptr;
+}
+
+Button* UiLayout::hit_test(const Scene& scene, float x, float y) const {
+  const SceneObject* top = element_at(scene, x, y);
+  // A press on a button's icon or backdrop goes to the button, as on phones;
+  // a switched-off button passes it on, an unpressable one swallows it.
+  for (const SceneObject* o = top; o; o = o->parent())
+    if (auto* b = o->get<Button>(); b && b->live()) return b->pressable() ? b : nullptr;
+  return nullptr;
+}
+
+}  // namespace ph

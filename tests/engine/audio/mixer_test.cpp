@@ -1,0 +1,135 @@
+#include "engine/audio/mixer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/clip_library.hpp"
+#include "support/test_world.hpp"
+
+namespace ph {
+namespace {
+
+class MixerTest : public ::testing::Test {
+ protected:
+  AudioSource& source(const char* clip, float volume = 1, bool loop = false) {
+    auto& s = world.scene().create(clip).add<AudioSource>();
+    s.clip = clip;
+    s.volume = volume;
+    s.loop = loop;
+    return s;
+  }
+  static const std::vector<float>& samples(const char* clip) {
+    return ClipLibrary::instance().find(clip)->samples;
+  }
+  std::vector<float> mix(Mixer& mixer, std::size_t frames) {
+    std::vector<float> out(frames * static_cast<std::size_t>(mixer.channels()), 9.0f);
+    mixer.mix(world.engine.scene(), std::span<float>(out));
+    return out;
+  }
+  // Index of the last frame that is not silent, or -1.
+  static long last_sound(const std::vector<float>& out) {
+    for (auto i = static_cast<long>(out.size()) - 1; i >= 0; --i)
+      if (out[static_cast<std::size_t>(i)] != 0) return i;
+    return -1;
+  }
+
+  test::TestWorld world;
+};
+
+TEST_F(MixerTest, AClipAtHalfVolumeGivesHalfItsSamplesOnEveryChannel) {
+  AudioSource& drum = source("drum", 0.5f);
+  world.wake();
+  drum.play();
+  Mixer mixer(ClipLibrary::kSampleRate, 2);
+  std::vector<float> out = mix(mixer, 2000);
+  const auto& clip = samples("drum");
+  for (std::size_t i = 0; i < 2000; ++i) {
+    ASSERT_FLOAT_EQ(out[2 * i], 0.5f * clip[i]) << i;
+    ASSERT_FLOAT_EQ(out[2 * i + 1], 0.5f * clip[i]) << i;
+  }
+
+  Mixer ints(ClipLibrary::kSampleRate, 1);
+  std::vector<std::int16_t> pcm(2000);
+  drum.play();
+  ints.mix(world.engine.scene(), std::span<std::int16_t>(pcm));
+  for (std::size_t i = 0; i < 2000; ++i)
+    ASSERT_EQ(pcm[i], std::lround(0.5f * clip[i] * 32767.0f)) << i;
+}
+
+TEST_F(MixerTest, TwoSourcesAddAndTheSumIsClipped) {
+  AudioSource& a = source("drum");
+  AudioSource& b = source("drum");
+  world.wake();
+  a.play();
+  b.play();
+  Mixer mixer(ClipLibrary::kSampleRate, 1);
+  const auto& clip = samples("drum");  // peaks at 0.7
+  std::vector<float> out = mix(mixer, clip.size());
+  bool clipped = false;
+  for (std::size_t i = 0; i < clip.size(); ++i) {
+    ASSERT_FLOAT_EQ(out[i], std::clamp(2 * clip[i], -1.0f, 1.0f)) << i;
+    clipped = clipped || std::fabs(2 * clip[i]) > 1;
+  }
+  EXPECT_TRUE(clipped);
+}
+
+TEST_F(MixerTest, FinishedStoppedAndSwitchedOffSourcesAreSilent) {
+  AudioSource& click = source("click");
+  AudioSource& fire = source("fire", 1, true);
+  AudioSource& drum = source("drum");
+  world.wake();
+  click.play();
+  fire.play();
+  drum.play();
+  world.run(0.1);  // the click is 0.06 s long
+  fire.stop();
+  drum.set_enabled(false);
+  Mixer mixer(48000, 2);
+  EXPECT_EQ(last_sound(mix(mixer, 4800)), -1);
+  mixer.mix(nullptr, std::span<float>());  // no scene: nothing to do
+}
+
+TEST_F(MixerTest, ResamplingKeepsTheClipsLength) {
+  AudioSource& click = source("click");
+  world.wake();
+  double length = ClipLibrary::instance().find("click")->length;
+  for (int rate : {11025, 22050, 44100, 48000}) {
+    click.play();
+    Mixer mixer(rate, 1);
+    // In small buffers, as a device takes them: they must join up.
+    std::vector<float> out;
+    while (out.size() < static_cast<std::size_t>(rate / 10)) {
+      std::vector<float> part = mix(mixer, 256);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    EXPECT_NEAR(static_cast<double>(last_sound(out) + 1), length * rate, 2) << rate;
+  }
+}
+
+TEST_F(MixerTest, BuffersJoinAcrossFramesAndAReplayStartsOver) {
+  AudioSource& music = source("music", 1, true);
+  world.wake();
+  music.play();
+  const auto& clip = samples("music");
+  Mixer mixer(ClipLibrary::kSampleRate, 1);
+  // One frame's worth (a twentieth of a second) per frame.
+  constexpr std::size_t kFrame = ClipLibrary::kSampleRate / 20;
+  std::vector<float> first = mix(mixer, kFrame);
+  world.frames(1, 0.05);
+  std::vector<float> second = mix(mixer, kFrame);
+  for (std::size_t i = 0; i < kFrame; ++i) {
+    ASSERT_FLOAT_EQ(first[i], clip[i]) << i;
+    ASSERT_FLOAT_EQ(second[i], clip[kFrame + i]) << i;
+  }
+  world.frames(1, 0.05);
+  music.play();
+  std::vector<float> again = mix(mixer, kFrame);
+  for (std::size_t i = 0; i < kFrame; ++i) ASSERT_FLOAT_EQ(again[i], clip[i]) << i;
+}
+
+}  // namespace
+}  // namespace ph
