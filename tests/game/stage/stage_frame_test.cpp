@@ -7,6 +7,7 @@
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/platform/teacher_ai.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "game/stage/gameover.hpp"
 #include "support/game_world.hpp"
@@ -21,6 +22,8 @@ class StageFrame : public ::testing::Test {
     ASSERT_TRUE(world.load("scene1"));
     world.run(7.1);
     world.component<game::Gameover>("Player").okbutton();
+    world.frames(1);
+    world.object("skipbutton").get<Button>()->click();  // straight to play
     world.frames(2);
     ASSERT_TRUE(world.object("Enemy").active_in_scene());
   }
