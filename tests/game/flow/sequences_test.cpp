@@ -61,6 +61,13 @@ TEST_P(Sequences, TheIntroHandsOverAtItsTotalTime) {
   if (GetParam().stage == 1) {
     EXPECT_TRUE(active("steps1"));
   }
+  // A skip after the hand-over only sets again what is already set.
+  auto* skip = world.object("skipbutton").get<Button>();
+  skip->click();
+  world.frames(1);
+  EXPECT_TRUE(handed_over());
+  EXPECT_TRUE(active("Enemy"));
+  EXPECT_TRUE(active("FPSCamera"));
 }
 
 TEST_P(Sequences, ASkipInTheFirstWaitStartsPlayAndNoLaterStepRuns) {
@@ -91,12 +98,15 @@ TEST_P(Sequences, TheEndingUnlocksTheNextStageAtItsTotalTime) {
   EXPECT_FALSE(active("Enemy"));  // the teacher goes at once
   std::string key = "level" + std::to_string(GetParam().stage + 1);
   long videos = world.engine->ads().count("showVideoOrInterstitial");
+  long banners = world.engine->ads().count("showLargeBanner");
   while (!active("completepanel") && world.engine->time().time() - started < 40)
     world.frames(1);
   EXPECT_NEAR(world.engine->time().time() - started, GetParam().ending, 2 * kFrame + 1e-6);
   EXPECT_TRUE(active("bg"));
   EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), videos + 1);
-  EXPECT_TRUE(world.engine->ads().banner_shown());
+  EXPECT_EQ(world.engine->ads().count("showLargeBanner"), banners + 1);
+  world.run(3);  // the finish happens once
+  EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), videos + 1);
   if (GetParam().stage < 15) {
     EXPECT_EQ(world.engine->store().get_int(key), 1);
   } else {
