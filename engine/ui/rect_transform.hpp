@@ -1,7 +1,8 @@
 #pragma once
 // Where a UI element sits on its canvas: an anchor point on the parent's
 // rectangle (0..1 each way, from the bottom left), an offset from it and a
-// size, in reference pixels of a 1280x720 canvas.
+// size, in reference pixels of a 1280x720 canvas. The object's local position
+// (x, y) adds to the offset, so moving the object moves the element.
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 

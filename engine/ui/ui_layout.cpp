@@ -16,7 +16,10 @@ namespace {
 ScreenRect child_rect(const UiLayout& layout, const ScreenRect& parent, const SceneObject& o) {
   const auto* rt = o.get<RectTransform>();
   if (!rt || rt->stretch) return parent;
-  return layout.place(parent, rt->anchor, rt->offset, rt->size);
+  // The object's own local position moves it too (reference pixels), so a
+  // tween of a card's height slides the card.
+  Vec3 moved = o.local_position();
+  return layout.place(parent, rt->anchor, rt->offset + Vec2{moved.x, moved.y}, rt->size);
 }
 
 // `o` and every visible object under it, parents before children; a nested
