@@ -8,7 +8,9 @@
 // controls only work while they are visible, and the keyboard stands in for
 // them under the same rule: WASD/arrows move only while the stick shows,
 // Space jumps only while "Jump" shows. E presses "trapbtn", F "openbutton"
-// and Escape the pause button, each when pressable.
+// and Escape the pause button, each when pressable. While an advert overlay
+// is up it takes every press: only its close button (and Escape) act, and
+// the stick rests.
 #include <cstdint>
 #include <map>
 #include <optional>
