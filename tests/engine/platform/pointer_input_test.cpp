@@ -30,9 +30,16 @@ class StageControls : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(world.load("scene1"));
+    world.engine->set_flag("teacher_frozen", true);
     world.run(7.1);
     world.component<game::Gameover>("Player").okbutton();
     world.frames(3);
+    // The intro runs; a tap on its skip button hands play over.
+    Vec2 skip = centre("skipbutton");
+    pointer.pointer_down(5, skip.x, skip.y);
+    pointer.pointer_up(5, skip.x, skip.y);
+    world.frames(3);
+    ASSERT_FALSE(world.object("Level1").active_self());
     ASSERT_TRUE(pointer.touch_controls_shown());
   }
 
