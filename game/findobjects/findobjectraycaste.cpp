@@ -1,0 +1,163 @@
+// The find-objects probe's start-up and its tick: the win, the capture
+// signal, the labels, then the ray from the centre of the screen.
+#include "game/findobjects/findobjectraycaste.hpp"
+
+#include <string>
+
+#include "engine/core/camera.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene_files/type_registry.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/common/object_ops.hpp"
+#include "game/findobjects/hidden_objects.hpp"
+#include "game/stage/finishpoint.hpp"
+#include "game/stage/gameover.hpp"
+#include "game/stage/msgbox.hpp"
+#include "game/stage/uiscript.hpp"
+#include "game/state/keys.hpp"
+
+namespace game {
+
+PH_REGISTER_TYPE(findobjectraycaste) {
+  using F = findobjectraycaste;
+  t.field("ui", &F::ui);
+  t.field("open", &F::open);
+  t.field("finish", &F::finish);
+  t.field("door", &F::door);
+  t.field("countdown", &F::countdown);
+  t.field("P1", &F::P1);
+  t.field("P2", &F::P2);
+  t.field("P3", &F::P3);
+  t.field("P4", &F::P4);
+  t.field("P5", &F::P5);
+  t.field("P6", &F::P6);
+  t.field("P7", &F::P7);
+  t.field("P8", &F::P8);
+  t.field("P9", &F::P9);
+  t.field("P10", &F::P10);
+  t.field("P11", &F::P11);
+  t.field("aim", &F::aim);
+  t.field("endpanel", &F::endpanel);
+  t.field("bg", &F::bg);
+  t.field("enough", &F::enough);
+  t.field("type", &F::type);
+  t.field("particle2", &F::particle2);
+  t.field("startext", &F::startext);
+  t.field("cointext", &F::cointext);
+  t.field("img1", &F::img1);
+  t.field("img2", &F::img2);
+  t.field("batactive", &F::batactive);
+  t.field("ballactive", &F::ballactive);
+  t.field("pinactive", &F::pinactive);
+  t.field("mouseactive", &F::mouseactive);
+  t.field("medicanactive", &F::medicanactive);
+  t.field("crowbaractive", &F::crowbaractive);
+  t.field("spideractive", &F::spideractive);
+  t.field("scissoractive", &F::scissoractive);
+  t.field("cakeactive", &F::cakeactive);
+  t.field("cutteractive", &F::cutteractive);
+  t.field("spraypaintactive", &F::spraypaintactive);
+  t.field("cfcanvas", &F::cfcanvas);
+  t.field("Go", &F::Go);
+  t.op("trapfun", &F::trapfun);
+  t.op("openfun", &F::openfun);
+  t.op("hintbtnfun", &F::hintbtnfun);
+  t.op("closepanel", &F::closepanel);
+  t.op("store", &F::store);
+  t.op("exitstore", &F::exitstore);
+  t.op("gameoverfun", &F::gameoverfun);
+  t.finds("aim", "finishpoint", "pause", "open", "mian", "gate");
+  // The objects and their checklist icons are looked up by name when collected.
+  for (const HiddenObject& o : hidden_objects()) t.finds(o.name, o.icon);
+}
+
+void findobjectraycaste::start() {
+  ph::SettingsStore& s = ph::Script::store();
+  s.set_int(keys::pil, 0);
+  s.set_int(keys::complete, 0);
+  s.set_int(keys::counter, -1);
+  // Only these four are cleared; the scene decides the other seven.
+  cakeactive = pinactive = spideractive = scissoractive = false;
+  s.set_int(keys::margaya, 0);
+}
+
+bool findobjectraycaste::all_found() const {
+  for (const HiddenObject& o : hidden_objects())
+    if (!(this->*o.found)) return false;
+  return true;
+}
+
+void findobjectraycaste::tick() {
+  ph::SettingsStore& s = ph::Script::store();
+  // 1. The win, once.
+  if (!won && all_found()) {
+    won = true;
+    set_active(countdown, false);
+    if (finish) finish->finishfun();
+  }
+  // 2. The teacher's capture signal.
+  if (s.get_int(keys::margaya) == 1) {
+    if (Go) Go->Gameoverfunction();
+    s.set_int(keys::margaya, 2);
+  }
+  // 3. Labels.
+  if (cointext) cointext->text = std::to_string(s.get_int(keys::coins));
+  if (startext) startext->text = std::to_string(s.get_int(keys::stars));
+  // 4. The ray.
+  probe();
+}
+
+void findobjectraycaste::set_crosshair(bool red) {
+  ph::SceneObject* cross = find("aim");
+  if (auto* image = cross ? cross->get<ph::Image>() : nullptr)
+    image->set_color(red ? ph::Color::bytes(255, 0, 0, 255) : ph::Color::bytes(255, 255, 255, 255));
+}
+
+void findobjectraycaste::set_sprite(const std::string& sprite) {
+  if (auto* image = aim ? aim->get<ph::Image>() : nullptr) image->sprite = sprite;
+}
+
+void findobjectraycaste::probe() {
+  ph::Camera* camera = ph::main_camera(scene());
+  if (!camera) return;  // no player's view (the opening view, a capture)
+  auto hit = ph::PhysicsWorld::of(scene()).raycast(camera->viewport_ray({0.5f, 0.5f}), 3.0f);
+  if (!hit) {
+    // Looking away keeps the buttons: the last object aimed at can still be collected.
+    set_crosshair(false);
+    return;
+  }
+  ph::SceneObject& o = hit->collider->object();
+  ph::SceneObject* action = ui ? ui->trapbtn : nullptr;
+  if (o.tag() == "items") {
+    set_sprite(img2);
+    if (const HiddenObject* row = hidden_object_named(o.name())) {
+      set_active(action, true);
+      ph::Script::store().set_string(keys::trap, row->code);
+    }
+  } else if (o.tag() == "Interactable") {
+    set_active(action, false);
+    set_sprite(img1);
+    set_crosshair(true);
+    ph::SettingsStore& s = ph::Script::store();
+    if (o.name() == "door0") {
+      set_interactable(open, true);
+      s.set_string(keys::anim, "dor0");
+      door = &o;
+    } else if (o.name() == "gate") {
+      set_interactable(open, true);
+      s.set_string(keys::anim, "main");
+      door = &o;
+    }
+    return;
+  } else {
+    set_active(action, false);
+    set_sprite(img1);
+  }
+  set_interactable(open, false);
+  set_crosshair(false);
+}
+
+}  // namespace game

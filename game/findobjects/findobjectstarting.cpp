@@ -1,0 +1,42 @@
+#include "game/findobjects/findobjectstarting.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/scene_files/type_registry.hpp"
+#include "game/common/object_ops.hpp"
+#include "game/findobjects/countdownscript.hpp"
+
+namespace game {
+
+PH_REGISTER_TYPE(findobjectstarting) {
+  using S = findobjectstarting;
+  t.field("Level1", &S::Level1);
+  t.field("Gameplayuicanvas", &S::Gameplayuicanvas);
+  t.field("Gameplayui", &S::Gameplayui);
+  t.field("Gameplaycamera", &S::Gameplaycamera);
+  t.field("Enemy", &S::Enemy);
+  t.field("fcanvas", &S::fcanvas);
+  t.field("countdown", &S::countdown);
+  t.op("skipfun", &S::skipfun);
+}
+
+void findobjectstarting::start() {
+  start_routine(opening());
+}
+
+ph::Routine findobjectstarting::opening() {
+  co_await ph::wait_seconds(0.1);
+  skipfun();
+}
+
+void findobjectstarting::skipfun() {
+  set_active(Gameplaycamera, true);
+  set_canvas_enabled(Gameplayui, true);
+  set_canvas_enabled(Gameplayuicanvas, true);
+  set_active(fcanvas, true);
+  set_active(Level1, false);
+  set_active(Enemy, true);
+  if (auto* clock = countdown ? countdown->get<countdownscript>() : nullptr)
+    clock->set_enabled(true);
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/findobjects/hintbtnfind.hpp"
+
+#include "engine/scene_files/type_registry.hpp"
+
+namespace game {
+
+PH_REGISTER_TYPE(hintbtnfind) {}
+
+}  // namespace game
