@@ -19,6 +19,7 @@
 #include "engine/platform/teacher_ai.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/button.hpp"
 #include "game/stage/gameover.hpp"
 
 namespace {
@@ -61,9 +62,11 @@ std::unique_ptr<ph::Engine> chasing_stage() {
   ph::Scene& s = *engine->scene();
   for (int i = 0; i < 430; ++i) engine->frame(kDt);
   s.find_any("Player")->get<game::Gameover>()->okbutton();
+  engine->frame(kDt);
+  s.find_any("skipbutton")->get<ph::Button>()->click();  // straight to play
   // Keep her chasing: no capture ends the run.
   s.find_any("Player")->get<game::Gameover>()->set_enabled(false);
-  s.find_any("Enemy")->get<ph::TeacherAI>()->reach = 0.05f;
+  s.find_any("Enemy")->get<ph::TeacherAI>()->reach = -1;  // she never attacks
   s.find_any("Player")->set_position({16, 0.05f, 8});
   for (int i = 0; i < 120; ++i) engine->frame(kDt);
   return engine;
