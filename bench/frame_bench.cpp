@@ -4,6 +4,8 @@
 // hide the slow ones.
 #include <benchmark/benchmark.h>
 
+#include "bench/percentile.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -168,14 +170,7 @@ FrameWorld& quiet_world() {
   return world;
 }
 
-// Nearest-rank 99th percentile of the per-repetition times.
-double p99(const std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::vector<double> sorted = v;
-  std::sort(sorted.begin(), sorted.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-  return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
+using ph::bench::p99;
 
 void run_frames(benchmark::State& state, FrameWorld& world) {
   if (!world.error.empty()) return state.SkipWithError(world.error.c_str());

@@ -3,6 +3,8 @@
 // batches' per-lookup times.
 #include <benchmark/benchmark.h>
 
+#include "bench/percentile.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -60,13 +62,7 @@ const ph::Scene& lookup_scene(benchmark::State& state) {
   return *world.engine.scene();
 }
 
-double p99(const std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::vector<double> sorted = v;
-  std::sort(sorted.begin(), sorted.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-  return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
+using ph::bench::p99;
 
 void BM_Find(benchmark::State& state, std::string_view name) {
   const ph::Scene& scene = lookup_scene(state);

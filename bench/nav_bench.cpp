@@ -4,6 +4,8 @@
 // one query per repetition, so the median and p99 are per call.
 #include <benchmark/benchmark.h>
 
+#include "bench/percentile.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -90,13 +92,7 @@ NavGeometry house() {
 const Vec3 kGroundCorner{kWidth - 2, 0, 6};
 const Vec3 kUpstairsFarCorner{kWidth - 2, kStorey, kDepth - 2};
 
-double p99(const std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::vector<double> sorted = v;
-  std::sort(sorted.begin(), sorted.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-  return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
+using ph::bench::p99;
 
 void BM_BuildHouse(benchmark::State& state) {
   const NavGeometry geometry = house();

@@ -4,6 +4,8 @@
 // single step, so the median and p99 are per call.
 #include <benchmark/benchmark.h>
 
+#include "bench/percentile.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -111,13 +113,7 @@ StoreRoom& room() {
   return r;
 }
 
-double p99(const std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::vector<double> sorted = v;
-  std::sort(sorted.begin(), sorted.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-  return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
+using ph::bench::p99;
 
 // A single call takes microseconds: the steady clock around it is finer than
 // the library's own CPU-time reading.

@@ -5,6 +5,8 @@
 // per frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/percentile.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -36,11 +38,7 @@ std::unique_ptr<ph::Engine> make_engine(ph::SceneLoader& loader) {
   return engine;
 }
 
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-  return v[at];
-}
+using ph::bench::percentile;
 
 long status_kib(const char* field) {
   std::ifstream in("/proc/self/status");
