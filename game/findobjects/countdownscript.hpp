@@ -24,7 +24,4 @@ class countdownscript : public ph::Script {
   void tick() override;
 };
 
-// "   MM:SS" for the time left; below zero each part keeps its sign, as "   -01:-05".
-std::string countdown_text(double seconds);
-
 }  // namespace game

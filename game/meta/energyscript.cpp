@@ -8,7 +8,7 @@
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
-#include "game/meta/clock_text.hpp"
+#include "game/common/clock_text.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/meta/clock_text.hpp"
+#include "game/common/clock_text.hpp"
 #include "game/meta/energyscript.hpp"
 #include "game/stage/raycastescript.hpp"
 #include "support/game_world.hpp"
@@ -17,6 +17,8 @@ TEST(ClockText, MinutesAndRoundedSecondsTwoDigitsEach) {
   EXPECT_EQ(game::clock_text(59.5), "   00:60");
   EXPECT_EQ(game::clock_text(60), "   01:00");
   EXPECT_EQ(game::clock_text(0.04), "   00:00");
+  EXPECT_EQ(game::clock_text(-0.5), "   -01:-01");  // the countdown runs on below zero
+  EXPECT_EQ(game::clock_text(-65), "   -02:-05");
 }
 
 class Energy : public ::testing::Test {
