@@ -21,14 +21,15 @@ void show_notice(ph::Script& owner, ph::SceneObject* notice, double seconds) {
   owner.start_routine(hide_later(notice, seconds));
 }
 
-void offer_rewarded_video(ph::Script& owner, ph::SceneObject* notice, std::function<void()> pay) {
+void offer_rewarded_video(ph::Script& owner, ph::SceneObject* notice, std::function<void()> pay,
+                          const std::string& placement) {
   ph::RewardedVideoService& videos = owner.engine().rewarded_video();
   if (!videos.isReady()) {
     show_notice(owner, notice);
     return;
   }
   ph::Script* who = &owner;
-  videos.show("rewardedVideo", [who, notice, pay = std::move(pay)](ph::AdResult result) {
+  videos.show(placement, [who, notice, pay = std::move(pay)](ph::AdResult result) {
     if (result == ph::AdResult::Finished) {
       if (pay) pay();
     } else if (result == ph::AdResult::Failed) {

@@ -3,6 +3,7 @@
 // video fails, the screen's notice shows for 5 seconds of game time; a
 // finished video pays; a skipped one does nothing.
 #include <functional>
+#include <string>
 
 #include "engine/core/routine.hpp"
 
@@ -15,7 +16,8 @@ namespace game {
 
 // The result arrives on a later frame, and only while the scene is still the
 // one that asked, so `pay` may use the owner and its scene.
-void offer_rewarded_video(ph::Script& owner, ph::SceneObject* notice, std::function<void()> pay);
+void offer_rewarded_video(ph::Script& owner, ph::SceneObject* notice, std::function<void()> pay,
+                          const std::string& placement = "rewardedVideo");
 
 // Shows `notice` now and hides it after `seconds` of scaled time (a routine of `owner`).
 void show_notice(ph::Script& owner, ph::SceneObject* notice, double seconds = 5);

@@ -195,18 +195,8 @@ void FortuneWheelManager::ad() {
 }
 
 void FortuneWheelManager::Rewardedvideo() {
-  // As offer_rewarded_video, but on the wheel's own placement.
-  ph::RewardedVideoService& videos = engine().rewarded_video();
-  if (!videos.isReady()) {
-    show_notice(*this, msg);
-    return;
-  }
-  videos.show(zoneId, [this](ph::AdResult result) {
-    if (result == ph::AdResult::Finished)
-      store().set_int(keys::ad, 1);
-    else if (result == ph::AdResult::Failed)
-      show_notice(*this, msg);
-  });
+  offer_rewarded_video(
+      *this, msg, [this] { store().set_int(keys::ad, 1); }, zoneId);
 }
 
 void FortuneWheelManager::HOME() {
