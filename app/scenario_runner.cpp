@@ -208,6 +208,14 @@ void ScenarioRunner::run_frames(std::int64_t n) {
   target_time_ = engine_.time().unscaled_time();
 }
 
+void ScenarioRunner::run_press_frame() {
+  std::uint64_t before = engine_.scene_generation();
+  run_frames(1);
+  // A press that loaded a scene: give the new scene its first frame, as the
+  // scene command does, so its starts have run.
+  if (engine_.scene_generation() != before) run_frames(1);
+}
+
 void ScenarioRunner::run_seconds(double seconds) {
   // Aim at an exact running total so many short runs do not drift.
   target_time_ = std::max(target_time_, engine_.time().unscaled_time()) + seconds;
@@ -393,7 +401,7 @@ void ScenarioRunner::add_builtin_commands() {
       return;
     }
     engine_.queue_input([b] { b->click(); });
-    run_frames(1);
+    run_press_frame();
   });
   add_action("tap", 1, 2, [this](const Args& a, std::optional<Failure>& fail) {
     const std::string& target = a[0].text;
@@ -431,7 +439,7 @@ void ScenarioRunner::add_builtin_commands() {
       return;
     }
     engine_.queue_input([found] { found->click(); });
-    run_frames(1);
+    run_press_frame();
   });
 
   // --- queries ---

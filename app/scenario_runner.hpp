@@ -69,6 +69,8 @@ class ScenarioRunner {
   // Runs frames of the current frame time.
   void run_frames(std::int64_t n);
   void run_seconds(double seconds);
+  // The frame of a press or tap (and the first frame of a scene it loads).
+  void run_press_frame();
   // Resolves a designator; a malformed one fails the command.
   SceneObject* object(const Word& des, std::optional<Failure>& fail);
   std::ostream& out() { return out_; }
