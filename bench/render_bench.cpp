@@ -1,0 +1,139 @@
+// Drawing stage 1 in a 1280x720 window: a whole frame (the game's update,
+// the drawing, the swap), the drawing and swap alone, and beside them a bare
+// loop on the same window that only clears and swaps, so the renderer's own
+// share shows. Frames are timed one by one for the median and the 95th
+// percentile. Needs a display: run it under `xvfb-run -a` for the software
+// renderer.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/percentile.hpp"
+#include "engine/core/camera.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/platform/first_person_controller.hpp"
+#include "engine/platform/simulated_ads.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/window.hpp"
+#include "engine/scene_files/scene_loader.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/button.hpp"
+#include "game/stage/gameover.hpp"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+constexpr int kFrames = 300;
+
+struct Display {
+  std::unique_ptr<ph::render::Window> window;
+  std::unique_ptr<ph::render::Renderer> renderer;
+  std::string error;
+};
+
+// One window for every benchmark, so the bare loop runs on the same one.
+Display& display() {
+  static Display d = [] {
+    Display out;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+      out.error = SDL_GetError();
+      return out;
+    }
+    ph::render::Window::Options o;
+    o.vsync = false;
+    o.resizable = false;
+    out.window = ph::render::Window::open(o, out.error);
+    if (!out.window) return out;
+    out.renderer = ph::render::Renderer::create(
+        std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf", out.error);
+    return out;
+  }();
+  return d;
+}
+
+ph::SceneLoader& loader() {
+  static ph::SceneLoader l(std::string(PH_BENCH_DATA_DIR) + "/scenes");
+  return l;
+}
+
+// Stage 1 in play: past the objective panel and the intro, the player in the
+// ground-floor corridor looking along it, the teacher held where she stands.
+std::unique_ptr<ph::Engine> stage() {
+  auto engine = std::make_unique<ph::Engine>(ph::SettingsStore::in_memory());
+  std::vector<std::string> errors;
+  ph::BuildList list;
+  ph::load_build_list(loader().scenes_dir() / "build_list.json", list, errors);
+  engine->build_list() = list;
+  engine->set_scene_factory(loader().factory());
+  engine->load_scene_now("scene1");
+  ph::Scene& s = *engine->scene();
+  for (int i = 0; i < 430; ++i) engine->frame(kDt);
+  s.find_any("Player")->get<game::Gameover>()->okbutton();
+  engine->frame(kDt);
+  s.find_any("skipbutton")->get<ph::Button>()->click();
+  engine->set_flag("teacher_frozen", true);
+  s.find_any("Player")->set_position({8, 0.05f, 8});
+  s.find_any("Player")->get<ph::FirstPersonController>()->look_at({24, 1.2f, 8});
+  for (int i = 0; i < 60; ++i) engine->frame(kDt);
+  return engine;
+}
+
+template <class Body>
+void timed_frames(benchmark::State& state, Body body) {
+  Display& d = display();
+  if (!d.window || !d.renderer) {
+    state.SkipWithError(("no window: " + d.error + " (run under xvfb-run -a)").c_str());
+    return;
+  }
+  std::vector<double> ms;
+  ms.reserve(kFrames);
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    SDL_PumpEvents();
+    body(d);
+    d.window->swap();
+    auto t1 = std::chrono::steady_clock::now();
+    double s = std::chrono::duration<double>(t1 - t0).count();
+    ms.push_back(s * 1000);
+    state.SetIterationTime(s);
+  }
+  state.counters["median_ms"] = ph::bench::percentile(ms, 0.5);
+  state.counters["p95_ms"] = ph::bench::percentile(ms, 0.95);
+}
+
+void BM_BareClearAndSwap(benchmark::State& state) {
+  timed_frames(state, [](Display& d) { d.renderer->clear(1280, 720); });
+}
+BENCHMARK(BM_BareClearAndSwap)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void BM_Stage1Draw(benchmark::State& state) {
+  auto engine = stage();
+  ph::render::Renderer::Stats stats;
+  timed_frames(state, [&](Display& d) {
+    d.renderer->draw(engine->scene(), &engine->ads(), 1280, 720);
+    stats = d.renderer->last_frame();
+  });
+  state.counters["shapes"] = static_cast<double>(stats.instances);
+  state.counters["ui_quads"] = static_cast<double>(stats.ui_vertices / 6);
+  state.counters["draws"] = static_cast<double>(stats.draws);
+}
+BENCHMARK(BM_Stage1Draw)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void BM_Stage1Frame(benchmark::State& state) {
+  auto engine = stage();
+  Display* shown = &display();
+  engine->set_render_hook([&] {
+    if (shown->renderer) shown->renderer->draw(engine->scene(), &engine->ads(), 1280, 720);
+  });
+  timed_frames(state, [&](Display&) { engine->frame(kDt); });
+  engine->set_render_hook(nullptr);
+}
+BENCHMARK(BM_Stage1Frame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

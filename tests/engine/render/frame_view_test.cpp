@@ -1,0 +1,154 @@
+#include "engine/render/frame_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/camera.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/visual/mesh_renderer.hpp"
+#include "engine/visual/particle_system.hpp"
+#include "support/test_world.hpp"
+
+namespace ph::render {
+namespace {
+
+constexpr float kW = 1280, kH = 720;
+
+// A camera at the origin looking along +Z, tagged as the player's eye.
+class FrameViewTest : public ::testing::Test {
+ protected:
+  FrameViewTest() {
+    SceneObject& eye = world.scene().create("eye");
+    eye.set_tag("MainCamera");
+    camera = &eye.add<Camera>();
+  }
+
+  MeshRenderer& shape(const std::string& name, Vec3 at, Color color = {0.5f, 0.5f, 0.5f, 1},
+                      SceneObject* parent = nullptr) {
+    SceneObject& o = world.scene().create(name, parent);
+    o.set_local_position(at);
+    auto& mr = o.add<MeshRenderer>();
+    mr.color = color;
+    return mr;
+  }
+
+  // The instances of the scene, without the ground the view always adds.
+  std::size_t shapes() const { return view.instances().size() - 1; }
+
+  test::TestWorld world;
+  Camera* camera = nullptr;
+  FrameView view;
+};
+
+TEST_F(FrameViewTest, RightIsRightAndUpIsUpOnTheScreen) {
+  world.wake();
+  view.build(world.scene(), kW / kH);
+  auto ahead = view.to_window({0, 0, 5}, kW, kH);
+  auto right = view.to_window({1, 0, 5}, kW, kH);
+  auto up = view.to_window({0, 1, 5}, kW, kH);
+  ASSERT_TRUE(ahead && right && up);
+  EXPECT_NEAR(ahead->x, kW / 2, 0.01f);
+  EXPECT_NEAR(ahead->y, kH / 2, 0.01f);
+  EXPECT_GT(right->x, kW / 2);
+  EXPECT_LT(up->y, kH / 2);  // window y grows downwards
+  EXPECT_FALSE(view.to_window({0, 0, -5}, kW, kH));
+
+  // Turned to face +X, what was on the right is now ahead.
+  camera->object().set_rotation(Quat::euler({0, 90, 0}));
+  view.build(world.scene(), kW / kH);
+  auto turned = view.to_window({5, 0, 0}, kW, kH);
+  ASSERT_TRUE(turned);
+  EXPECT_NEAR(turned->x, kW / 2, 0.01f);
+}
+
+TEST_F(FrameViewTest, HiddenThingsStayOutAndSeeThroughOnesComeLastFarFirst) {
+  shape("solid", {0, 0, 4});
+  shape("near glass", {0, 0, 3}, {1, 1, 1, 0.5f});
+  shape("far glass", {0, 0, 9}, {1, 1, 1, 0.5f});
+  shape("invisible", {0, 0, 5}, {1, 1, 1, 0});
+  shape("switched off", {0, 0, 5}).set_enabled(false);
+  shape("inactive", {0, 0, 5}).object().set_active(false);
+  world.wake();
+  view.build(world.scene(), kW / kH);
+  EXPECT_EQ(shapes(), 3u);
+  ASSERT_EQ(view.transparent().size(), 1u);
+  const Batch& glass = view.transparent()[0];
+  ASSERT_EQ(glass.count, 2u);
+  const Instance& first = view.instances()[glass.first];
+  EXPECT_FLOAT_EQ(first.rows[11], 9);  // the far pane, z of its origin
+  EXPECT_EQ(first.color[3], 128);
+}
+
+TEST_F(FrameViewTest, InstancesCarryTheWorldTransformTimesSizeAndOffset) {
+  SceneObject& parent = world.scene().create("parent");
+  parent.set_local_position({10, 0, 0});
+  parent.set_local_scale({2, 2, 2});
+  MeshRenderer& mr = shape("child", {1, 0, 0}, {1, 0, 0, 1}, &parent);
+  mr.size = {0.5f, 1, 1};
+  mr.offset = {0, 1, 0};
+  world.wake();
+  view.build(world.scene(), kW / kH);
+  ASSERT_EQ(shapes(), 1u);
+  // The ground sorts by depth too; find the red one.
+  const Instance* red = nullptr;
+  for (const Instance& in : view.instances())
+    if (in.color[0] == 255 && in.color[1] == 0) red = &in;
+  ASSERT_TRUE(red);
+  EXPECT_FLOAT_EQ(red->rows[0], 1);   // x axis: 0.5 size times scale 2
+  EXPECT_FLOAT_EQ(red->rows[3], 12);  // origin x: 10 + 2 * 1
+  EXPECT_FLOAT_EQ(red->rows[7], 2);   // origin y: offset 1 times scale 2
+}
+
+TEST_F(FrameViewTest, TheAimedLabelIsTheHitObjectsOrItsParents) {
+  MeshRenderer& body = shape("trap", {0, 0, 2});
+  body.label = "Mouse trap";
+  SceneObject& spring = world.scene().create("spring", &body.object());
+  spring.add<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+  world.wake();
+  view.build(world.scene(), kW / kH);
+  EXPECT_EQ(view.label(), "Mouse trap");
+  EXPECT_NEAR(view.label_anchor().y, 0.62f, 1e-4f);  // over the top, a little up
+
+  // Beyond the probe's reach, nothing is named.
+  body.object().set_local_position({0, 0, FrameView::kAimReach + 1});
+  world.frames(2);
+  view.build(world.scene(), kW / kH);
+  EXPECT_EQ(view.label(), "");
+}
+
+TEST_F(FrameViewTest, NoLabelWhileAnotherCameraDraws) {
+  MeshRenderer& box = shape("box", {0, 0, 2});
+  box.label = "Box";
+  box.object().add<BoxCollider>();
+  SceneObject& cut = world.scene().create("cutscene");
+  cut.add<Camera>().priority = 10;
+  world.wake();
+  view.build(world.scene(), kW / kH);
+  EXPECT_EQ(view.camera(), cut.get<Camera>());
+  EXPECT_EQ(view.label(), "");
+}
+
+TEST_F(FrameViewTest, PlayingParticlesShowAsPuffsThatGoWhenTheyEnd) {
+  SceneObject& fx = world.scene().create("fx");
+  fx.set_local_position({0, 0, 5});
+  auto& ps = fx.add<ParticleSystem>();
+  ps.duration = 1;
+  world.wake();
+  world.frames(10);
+  view.build(world.scene(), kW / kH);
+  EXPECT_GT(shapes(), 0u);
+  EXPECT_LE(shapes(), static_cast<std::size_t>(FrameView::kPuffsPerSystem));
+  EXPECT_EQ(view.opaque().size(), 1u);  // only the ground: puffs fade, so they blend
+  world.run(1.1);
+  view.build(world.scene(), kW / kH);
+  EXPECT_EQ(shapes(), 0u);
+}
+
+TEST(FrameViewCapsules, MeshKeysKeepShapeAndEndHeight) {
+  MeshKey k = mesh_key(Shape::capsule, 10);
+  EXPECT_EQ(mesh_shape(k), Shape::capsule);
+  EXPECT_FLOAT_EQ(capsule_cap(k), 0.25f);
+  EXPECT_EQ(mesh_key(Shape::box, 10), mesh_key(Shape::box));
+}
+
+}  // namespace
+}  // namespace ph::render

@@ -1,0 +1,114 @@
+#include "engine/render/hud.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/simulated_ads.hpp"
+#include "engine/render/frame_view.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "support/test_world.hpp"
+
+namespace ph::render {
+namespace {
+
+class HudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    font = Font::load(std::string(PH_TEST_DATA_DIR) + "/fonts/DejaVuSans.ttf", atlas, error);
+    ASSERT_TRUE(font) << error;
+    hud = std::make_unique<HudPainter>(sheet, *font);
+  }
+
+  SceneObject& element(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size,
+                       const std::string& sprite = "") {
+    SceneObject& o = world.scene().create(name, &parent);
+    auto& rt = o.add<RectTransform>();
+    rt.anchor = anchor;
+    rt.size = size;
+    auto& img = o.add<Image>();
+    img.color = {1, 1, 1, 1};
+    img.sprite = sprite;
+    return o;
+  }
+
+  void paint() {
+    batch.clear();
+    view.build(world.scene(), 16.0f / 9);
+    hud->paint(&world.scene(), view, layout, &world.engine.ads(), batch);
+  }
+
+  test::TestWorld world;
+  Atlas atlas{1024, 1024};
+  SpriteSheet sheet{atlas};
+  std::unique_ptr<Font> font;
+  std::unique_ptr<HudPainter> hud;
+  FrameView view;
+  UiBatch batch{atlas};
+  UiLayout layout{1280, 720};
+};
+
+TEST_F(HudTest, TheMapDrawsInItsViewOnlyWhileItsCanvasIsOn) {
+  SceneObject& canvas = world.scene().create(HudPainter::kMapCanvas);
+  auto& c = canvas.add<Canvas>();
+  element(HudPainter::kMapElement, canvas, {1, 1}, {220, 220}, "minimap");
+  world.wake();
+
+  paint();
+  auto clipped = [&] {
+    for (const UiDraw& d : batch.draws())
+      if (d.clip) return d.clip;
+    return std::optional<ScreenRect>{};
+  };
+  auto clip = clipped();
+  ASSERT_TRUE(clip);
+  // Inside the view's rect (anchored on the top right corner), inside its frame.
+  EXPECT_GT(clip->x, 1280 - 110);
+  EXPECT_LT(clip->x + clip->w, 1280 + 110);
+  EXPECT_LT(clip->y + clip->h, 110);
+
+  c.set_enabled(false);
+  paint();
+  EXPECT_FALSE(clipped());
+  EXPECT_TRUE(batch.vertices().empty());
+}
+
+TEST_F(HudTest, AButtonThatCannotBePressedIsGreyed) {
+  SceneObject& canvas = world.scene().create("ui");
+  canvas.add<Canvas>();
+  SceneObject& open = element("open", canvas, {0.5f, 0.5f}, {100, 100});
+  Button& button = open.add<Button>();
+  world.wake();
+  paint();
+  ASSERT_FALSE(batch.vertices().empty());
+  EXPECT_EQ(batch.vertices()[0].color[3], 255);
+  button.interactable = false;
+  paint();
+  EXPECT_LT(batch.vertices()[0].color[3], 255);
+  EXPECT_LT(batch.vertices()[0].color[0], 255);
+}
+
+TEST_F(HudTest, AnAdvertCoversTheWindowAndDrawsItsCloseButton) {
+  world.wake();
+  paint();
+  EXPECT_TRUE(batch.vertices().empty());
+  SimulatedAds& ads = world.engine.ads();
+  ads.set_mode(AdMode::none);
+  ads.showVideoOrInterstitial();
+  ASSERT_EQ(ads.overlay(), "interstitial");
+  paint();
+  const auto& v = batch.vertices();
+  ASSERT_GE(v.size(), 12u);
+  EXPECT_EQ(v[0].x, 0);  // the first quad is the backdrop over everything
+  EXPECT_EQ(v[2].x, 1280);
+  EXPECT_EQ(v[2].y, 720);
+  ScreenRect close = ad_close_button_rect(layout);
+  const UiVertex& last = v[v.size() - 3];  // the last quad's top left corner
+  EXPECT_NEAR(last.x, close.x, 0.01f);
+  EXPECT_NEAR(v.back().y, close.y + close.h, 0.01f);
+}
+
+}  // namespace
+}  // namespace ph::render
