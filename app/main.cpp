@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.hpp"
 #include "app/check_scenes.hpp"
 #include "app/options.hpp"
 #include "app/play_commands.hpp"
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
   }
 
   if (options.check_scenes) return check_scenes(*rt, std::cout);
+  if (options.autoplay) {
+    AutoplaySettings bot;
+    bot.freeze_teacher = !options.autoplay_teacher;
+    return run_autoplay(*rt->engine, options.scene, bot, std::cout);
+  }
 
   if (!options.scenario.empty()) {
     ScenarioRunner runner(*rt->engine, std::cout, std::cerr);

@@ -33,6 +33,8 @@ const char* usage() {
          "  --ads MODE            simulated adverts: ready, none, fail or skip\n"
          "  --seed N              seed for the game's random numbers\n"
          "  --log-level LEVEL     debug, info, warn, error or off\n"
+         "  --autoplay            headless: the bot plays --scene, else scene1 to scene15\n"
+         "  --autoplay-teacher    with --autoplay: the teacher is not frozen\n"
          "  --help                this text\n";
 }
 
@@ -52,6 +54,10 @@ bool parse_options(const std::vector<std::string>& args, Options& out, std::stri
       out.headless = true;
     } else if (a == "--check-scenes") {
       out.check_scenes = true;
+    } else if (a == "--autoplay") {
+      out.autoplay = true;
+    } else if (a == "--autoplay-teacher") {
+      out.autoplay_teacher = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
     } else if (a == "--scene") {
@@ -90,6 +96,10 @@ bool parse_options(const std::vector<std::string>& args, Options& out, std::stri
       error = "unknown flag \"" + a + "\"";
       return false;
     }
+  }
+  if ((out.autoplay_teacher && !out.autoplay) || (out.autoplay && !out.headless)) {
+    error = "--autoplay runs headless: use it with --headless (and --autoplay-teacher with it)";
+    return false;
   }
   return true;
 }

@@ -19,6 +19,8 @@ struct Options {
   std::string ads = "ready";
   std::optional<std::uint32_t> seed;
   std::string log_level;
+  bool autoplay = false;          // the bot plays the stage(s)
+  bool autoplay_teacher = false;  // and the teacher hunts it
 };
 
 // Returns false with `error` set for an unknown flag or a bad value.

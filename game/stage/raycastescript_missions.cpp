@@ -9,6 +9,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/stage/gameover.hpp"
+#include "game/stage/mission_chain.hpp"
 #include "game/stage/mission_step.hpp"
 #include "game/stage/probe_tables.hpp"
 #include "game/stage/raycastescript.hpp"
@@ -408,6 +409,20 @@ const StepRow kSteps[] = {
 // clang-format on
 
 }  // namespace
+
+std::vector<std::string> chain_codes(int stage) {
+  std::vector<const StepRow*> rows;
+  for (const StepRow& row : kSteps)
+    if (row.stage == stage) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const StepRow* a, const StepRow* b) { return a->step < b->step; });
+  std::vector<std::string> codes;
+  for (const StepRow* row : rows) codes.emplace_back(row->code);
+  // The sofa step finishes the prank only once the cushion is held ("pil"),
+  // so the chain comes back to it after the cushion.
+  if (stage == 5) codes.emplace_back("sofa");
+  return codes;
+}
 
 std::vector<std::string> raycastescript::check_scene() const {
   // The steps of this scene's stage, dry: what they name that the scene lacks.
