@@ -79,14 +79,23 @@ const Glyph& Font::glyph(char32_t codepoint) {
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
+  std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
+  if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
   int k =
       stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));
-  return static_cast<float>(k) * impl_->bake_scale;
+  float px = static_cast<float>(k) * impl_->bake_scale;
+  kerning_.emplace(key, px);
+  return px;
 }
 
 std::u32string decode_utf8(std::string_view text) {
   std::u32string out;
-  out.reserve(text.size());
+  decode_utf8(text, out);
+  return out;
+}
+
+void decode_utf8(std::string_view text, std::u32string& out) {
+  out.clear();
   std::size_t i = 0;
   while (i < text.size()) {
     auto b = static_cast<unsigned char>(text[i]);
@@ -106,7 +115,6 @@ std::u32string decode_utf8(std::string_view text) {
     out.push_back(cp);
     i += static_cast<std::size_t>(extra) + 1;
   }
-  return out;
 }
 
 namespace {
@@ -152,19 +160,26 @@ void wrap(Font& font, const std::u32string& s, float max_width, std::vector<Line
   }
 }
 
+// Kept from call to call, so laying out the HUD each frame allocates nothing.
+thread_local std::u32string scratch_text;
+thread_local std::vector<Line> scratch_lines;
+
 }  // namespace
 
 float text_width(Font& font, std::string_view text, float size_px) {
-  std::u32string s = decode_utf8(text);
+  std::u32string& s = scratch_text;
+  decode_utf8(text, s);
   return run_width(font, s, 0, s.size()) * size_px / Font::kBakeSize;
 }
 
 void layout_text(Font& font, std::string_view text, const TextBox& box, float size_px,
                  std::string_view align, std::vector<PlacedGlyph>& out) {
   if (text.empty() || size_px <= 0) return;
-  std::u32string s = decode_utf8(text);
+  std::u32string& s = scratch_text;
+  decode_utf8(text, s);
   float scale = size_px / Font::kBakeSize;
-  std::vector<Line> lines;
+  std::vector<Line>& lines = scratch_lines;
+  lines.clear();
   wrap(font, s, box.w / scale, lines);
   float line_px = font.line_height() * size_px;
   float top = box.y + (box.h - line_px * static_cast<float>(lines.size())) / 2;

@@ -46,12 +46,16 @@ class Font {
   std::unique_ptr<Impl> impl_;
   Atlas& atlas_;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  // The font's kerning lookups are searches; the HUD asks for the same
+  // pairs every frame.
+  mutable std::unordered_map<std::uint64_t, float> kerning_;
   float line_height_ = 1.2f;
   float ascent_ = 0.9f;
 };
 
 // Decodes UTF-8; bad bytes read as U+FFFD.
 std::u32string decode_utf8(std::string_view text);
+void decode_utf8(std::string_view text, std::u32string& out);
 
 // Where the glyphs of a text go in a rectangle (window pixels, y down):
 // words wrap at its width, lines are centred on its height, each line is

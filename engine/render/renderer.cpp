@@ -60,8 +60,9 @@ void main() {
   vec3 n = normalize(v_normal);
   float sun = max(dot(n, u_light), 0.0);
   // Sky light from above, bounced light from below.
-  vec3 ambient = mix(vec3(0.30, 0.28, 0.26), vec3(0.48, 0.52, 0.60), 0.5 + 0.5 * n.y);
-  vec3 lit = v_color.rgb * (ambient + sun * vec3(0.60, 0.58, 0.52));
+  // Rooms get no sun, so the ambient is generous enough to read them by.
+  vec3 ambient = mix(vec3(0.42, 0.40, 0.38), vec3(0.58, 0.62, 0.68), 0.5 + 0.5 * n.y);
+  vec3 lit = v_color.rgb * (ambient + sun * vec3(0.50, 0.48, 0.42));
   float fog = clamp((length(v_world - u_eye) - 45.0) / 180.0, 0.0, 0.8);
   o_color = vec4(mix(lit, u_sky, fog), v_color.a);
 }
