@@ -213,6 +213,7 @@ class Autoplay::Bot {
   bool skip_pressed_ = false;
 
   SceneObject* target_ = nullptr;
+  std::string target_name_;  // as it was chosen: a step may rename it
   Placement spot_;
   bool closer_tried_ = false;
   Route route_;
@@ -419,6 +420,7 @@ void Autoplay::Bot::choose() {
     return;
   }
   target_ = best;
+  target_name_ = best->name();
   spot_ = best_spot;
   closer_tried_ = false;
   if (!plan(spot_.feet, kSpotReached)) {
@@ -521,7 +523,7 @@ void Autoplay::Bot::press_action() {
 void Autoplay::Bot::settle() {
   if (phase_time() < kSettle) return;
   log_info("autoplay: stage ", result.stage, " step ", index_ + 1, "/", codes_.size(), " ", code(),
-           " at \"", target_->name(), "\": ", one_decimal(now() - step_started_), " s");
+           " at \"", target_name_, "\": ", one_decimal(now() - step_started_), " s");
   log_debug("autoplay: walked ", one_decimal(walked_), " m");
   ++index_;
   walked_ = 0;
