@@ -1,5 +1,5 @@
-// prankhouse: the game. Headless runs, scenarios and scene checks for now;
-// the window comes with the renderer.
+// prankhouse: the game. In a window by default; headless for tests, scenario
+// files and scene checks.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,9 +7,9 @@
 #include "app/autoplay.hpp"
 #include "app/check_scenes.hpp"
 #include "app/options.hpp"
-#include "app/play_commands.hpp"
 #include "app/runtime.hpp"
-#include "app/scenario_runner.hpp"
+#include "app/window_commands.hpp"
+#include "app/windowed.hpp"
 #include "engine/core/log.hpp"
 
 namespace {
@@ -66,27 +66,10 @@ int main(int argc, char** argv) {
     return run_autoplay(*rt->engine, options.scene, bot, std::cout);
   }
 
-  if (!options.scenario.empty()) {
-    ScenarioRunner runner(*rt->engine, std::cout, std::cerr);
-    add_play_commands(runner);
-    if (!options.scene.empty()) {
-      if (!rt->engine->load_scene_now(options.scene, &errors)) {
-        for (const auto& e : errors) std::cerr << "prankhouse: " << e << "\n";
-        return 2;
-      }
-      runner.run_frames(1);
-    }
-    return runner.run_file(options.scenario);
-  }
+  if (!options.headless) return run_windowed(*rt, options);
+  if (!options.scenario.empty()) return run_scenario(*rt, options, nullptr);
 
   std::string scene = options.scene;
-  if (!options.headless) {
-    // No window yet: play the smoke scene headless so the build can be seen working.
-    std::cout << "prankhouse: the window is not built yet; running the headless game on the "
-                 "smoke scene for 10 seconds instead.\n";
-    if (scene.empty()) scene = "smoke";
-    if (!options.seconds) options.seconds = 10;
-  }
   if (scene.empty()) {
     auto first = rt->engine->build_list().first();
     if (!first) {

@@ -21,6 +21,12 @@ struct Options {
   std::string log_level;
   bool autoplay = false;          // the bot plays the stage(s)
   bool autoplay_teacher = false;  // and the teacher hunts it
+  // The window.
+  std::string screenshot;              // PNG to write, then quit
+  std::optional<double> after;         // game seconds before the screenshot
+  std::optional<std::int64_t> frames;  // frames to run, then quit
+  bool report_frames = false;
+  int width = 1280, height = 720;
 };
 
 // Returns false with `error` set for an unknown flag or a bad value.

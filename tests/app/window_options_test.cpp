@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "app/options.hpp"
+
+namespace ph::app {
+namespace {
+
+TEST(WindowOptions, ScreenshotFramesAndSizeParse) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(
+      parse_options({"--screenshot", "a.png", "--after", "2.5", "--size", "640x360"}, o, error))
+      << error;
+  EXPECT_EQ(o.screenshot, "a.png");
+  EXPECT_EQ(o.after, 2.5);
+  EXPECT_EQ(o.width, 640);
+  EXPECT_EQ(o.height, 360);
+  Options f;
+  ASSERT_TRUE(parse_options({"--frames", "300", "--report-frames"}, f, error)) << error;
+  EXPECT_EQ(f.frames, 300);
+  EXPECT_TRUE(f.report_frames);
+}
+
+TEST(WindowOptions, MismatchedOrBadFlagsAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  for (const Case& c : {
+           Case{{"--headless", "--screenshot", "a.png"}, "need the window"},
+           Case{{"--headless", "--frames", "10"}, "need the window"},
+           Case{{"--after", "3"}, "--after goes with --screenshot"},
+           Case{{"--report-frames"}, "--report-frames goes with --frames"},
+           Case{{"--frames", "5", "--scenario", "s.txt"}, "does not go with --scenario"},
+           Case{{"--frames", "0"}, "--frames wants"},
+           Case{{"--size", "12x5000000"}, "--size wants"},
+           Case{{"--size", "wide"}, "--size wants"},
+       }) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(parse_options(c.args, o, error)) << c.args[0];
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace ph::app
