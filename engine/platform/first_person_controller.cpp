@@ -85,6 +85,7 @@ void FirstPersonController::physics_step() {
     if (length(change) > max_change) change = normalized(change) * max_change;
     body_->set_use_gravity(true);
     body_->set_velocity({v.x + change.x, v.y, v.z + change.z});
+    if (grounded_ && length(wish) > 0.1f) step_up(normalized(wish));
   }
   if (!moving && grounded_ && !jumping_) {
     // Feet on the ground and no stick: brake, as shoes do.
@@ -112,6 +113,30 @@ void FirstPersonController::physics_step() {
     body_->set_use_gravity(true);
   }
   jump_pending_ = false;
+}
+
+void FirstPersonController::step_up(Vec3 direction) {
+  if (!capsule_) return;
+  // A low step ahead (a riser, a door sill): blocked at the ankles, free at
+  // the step's height, with a floor on top. Lift the body onto it, as shoes
+  // do on stairs, instead of stopping dead.
+  PhysicsWorld& physics = PhysicsWorld::of(scene());
+  float radius = capsule_->radius * std::fabs(object().lossy_scale().x);
+  Vec3 feet = capsule_->world_center() -
+              Vec3{0, 0.5f * capsule_->height * std::fabs(object().lossy_scale().y), 0};
+  float reach = radius + 0.15f;
+  auto solid = [&](Vec3 from) {
+    auto hit = physics.raycast({from, direction}, reach);
+    return hit && !hit->collider->is_trigger && &hit->collider->object() != &object();
+  };
+  if (!solid(feet + Vec3{0, 0.08f, 0})) return;
+  if (solid(feet + Vec3{0, kMaxStep + 0.05f, 0})) return;  // a wall, not a step
+  Vec3 above = feet + direction * reach + Vec3{0, kMaxStep + 0.05f, 0};
+  auto top = physics.raycast({above, {0, -1, 0}}, kMaxStep + 0.05f);
+  if (!top || top->collider->is_trigger) return;
+  float rise = top->point.y - feet.y;
+  if (rise <= 0.02f || rise > kMaxStep) return;
+  object().set_position(object().position() + Vec3{0, rise + 0.02f, 0} + direction * 0.05f);
 }
 
 void FirstPersonController::look_at(Vec3 point) {

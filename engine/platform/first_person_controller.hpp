@@ -38,6 +38,9 @@ class FirstPersonController : public Script {
 
  private:
   bool probe_ground();
+  void step_up(Vec3 direction);
+  // The highest step the body climbs by itself, in metres.
+  static constexpr float kMaxStep = 0.35f;
 
   Rigidbody* body_ = nullptr;
   CapsuleCollider* capsule_ = nullptr;
