@@ -7,6 +7,8 @@
 #include <iomanip>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.hpp"
@@ -15,6 +17,7 @@
 #include "app/window_commands.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/open_url.hpp"
 #include "engine/platform/pointer_input.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/render/frame_stats.hpp"
@@ -392,7 +395,15 @@ int run_windowed(Runtime& rt, const Options& options) {
     std::cerr << "prankhouse: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
+  // A player's click opens the browser; a scripted or bot run only logs the
+  // address, so tests never start one.
+  OpenUrlHook previous;
+  bool opens_browser = options.scenario.empty() && !options.autoplay;
+  if (opens_browser)
+    previous =
+        set_open_url_hook([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   int code = WindowedGame(rt, options).run();
+  if (opens_browser) set_open_url_hook(std::move(previous));
   SDL_Quit();
   return code;
 }
