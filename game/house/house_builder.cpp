@@ -11,6 +11,7 @@ using nlohmann::json;
 
 constexpr double kRadToDeg = 180 / 3.14159265358979323846;
 constexpr double kDegToRad = 1 / kRadToDeg;
+constexpr double kLiningSeam = 0.01;
 
 // Local +X of an object turned by `yaw` degrees about Y.
 V3 right_of(double yaw) {
@@ -128,7 +129,9 @@ class Builder {
     const double h = p_.wall_height();
     const std::string side = side_name(s);
 
-    auto pieces = cut_wall(along, h, holes);
+    // The lining stops a centimetre inside the slab above, so its top never
+    // shares a plane with the upper room's floor (the two flicker in a picture).
+    auto pieces = cut_wall(along, h - kLiningSeam, holes);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const WallPiece& w = pieces[i];
       parts.box(r.name + " wall " + side + " " + std::to_string(i + 1),
