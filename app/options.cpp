@@ -59,6 +59,8 @@ const char* usage() {
          "  --after SECONDS       game seconds before the screenshot (default 0)\n"
          "  --frames N            run N frames in the window, then quit\n"
          "  --report-frames       print the median and 95th-percentile frame time at the end\n"
+         "  --look-sensitivity X  factor on mouse and touch look, 0.1 to 10 (default 1)\n"
+         "  --invert-y            moving the mouse or a finger up looks down\n"
          "  --help                this text\n";
 }
 
@@ -108,6 +110,16 @@ bool parse_options(const std::vector<std::string>& args, Options& out, std::stri
         return false;
       }
       out.seconds = s;
+    } else if (a == "--look-sensitivity") {
+      double k = 0;
+      if (!value(v)) return false;
+      if (!parse_double(v, k) || k < 0.1 || k > 10) {
+        error = "--look-sensitivity wants a number from 0.1 to 10, not \"" + v + "\"";
+        return false;
+      }
+      out.look_sensitivity = k;
+    } else if (a == "--invert-y") {
+      out.invert_y = true;
     } else if (a == "--report-frames") {
       out.report_frames = true;
     } else if (a == "--screenshot") {

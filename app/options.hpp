@@ -27,6 +27,8 @@ struct Options {
   std::optional<std::int64_t> frames;  // frames to run, then quit
   bool report_frames = false;
   int width = 1280, height = 720;
+  double look_sensitivity = 1.0;  // factor on mouse and touch look
+  bool invert_y = false;          // moving up looks down
 };
 
 // Returns false with `error` set for an unknown flag or a bad value.

@@ -64,7 +64,10 @@ std::optional<Key> key_of(SDL_Scancode code) {
 class WindowedGame {
  public:
   WindowedGame(Runtime& rt, const Options& options)
-      : rt_(rt), options_(options), engine_(*rt.engine), input_(engine_) {}
+      : rt_(rt), options_(options), engine_(*rt.engine), input_(engine_) {
+    input_.look_sensitivity = static_cast<float>(options.look_sensitivity);
+    input_.invert_y = options.invert_y;
+  }
 
   int run() {
     std::string error;

@@ -19,6 +19,10 @@ TEST(WindowOptions, ScreenshotFramesAndSizeParse) {
   ASSERT_TRUE(parse_options({"--frames", "300", "--report-frames"}, f, error)) << error;
   EXPECT_EQ(f.frames, 300);
   EXPECT_TRUE(f.report_frames);
+  Options l;
+  ASSERT_TRUE(parse_options({"--look-sensitivity", "2.5", "--invert-y"}, l, error)) << error;
+  EXPECT_EQ(l.look_sensitivity, 2.5);
+  EXPECT_TRUE(l.invert_y);
 }
 
 TEST(WindowOptions, MismatchedOrBadFlagsAreRefused) {
@@ -35,6 +39,8 @@ TEST(WindowOptions, MismatchedOrBadFlagsAreRefused) {
            Case{{"--frames", "0"}, "--frames wants"},
            Case{{"--size", "12x5000000"}, "--size wants"},
            Case{{"--size", "wide"}, "--size wants"},
+           Case{{"--look-sensitivity", "0"}, "--look-sensitivity wants"},
+           Case{{"--look-sensitivity", "inf"}, "--look-sensitivity wants"},
        }) {
     Options o;
     std::string error;
