@@ -24,7 +24,7 @@ struct PendingComponent {
   std::map<std::string, std::string> field_file;  // which file gave each field
 };
 
-std::optional<std::string> component_type(const json& spec);
+std::optional<std::string> component_type(const json& desc);
 
 class Builder : public RefResolver {
  public:
@@ -45,12 +45,12 @@ class Builder : public RefResolver {
   }
   std::optional<fs::path> include_path(const json& value, const std::string& file);
   void build_objects(const json& list, const std::string& file, SceneObject* parent, int depth);
-  void build_object(const json& spec, const std::string& file, SceneObject* parent, int depth);
-  void add_component(const json& spec, const std::string& file, SceneObject& o);
-  void modify_component(const json& spec, const std::string& file, SceneObject& o);
+  void build_object(const json& desc, const std::string& file, SceneObject* parent, int depth);
+  void add_component(const json& desc, const std::string& file, SceneObject& o);
+  void modify_component(const json& desc, const std::string& file, SceneObject& o);
   void apply_patch(const json& patch, const std::string& file, int depth);
-  void generate(const json& spec, const std::string& file, SceneObject* parent, int depth);
-  void set_common(const json& spec, const std::string& file, SceneObject& o);
+  void generate(const json& desc, const std::string& file, SceneObject* parent, int depth);
+  void set_common(const json& desc, const std::string& file, SceneObject& o);
 
   fs::path dir_;
   Scene& scene_;
@@ -127,54 +127,54 @@ void Builder::build_objects(const json& list, const std::string& file, SceneObje
     error(file, parent, "objects: expected an array, got " + describe_json(list));
     return;
   }
-  for (const auto& spec : list) build_object(spec, file, parent, depth);
+  for (const auto& desc : list) build_object(desc, file, parent, depth);
 }
 
-void Builder::build_object(const json& spec, const std::string& file, SceneObject* parent,
+void Builder::build_object(const json& desc, const std::string& file, SceneObject* parent,
                            int depth) {
-  if (!spec.is_object()) {
-    error(file, parent, "expected an object description, got " + describe_json(spec));
+  if (!desc.is_object()) {
+    error(file, parent, "expected an object description, got " + describe_json(desc));
     return;
   }
-  if (spec.contains("include")) {
-    if (spec.size() != 1) error(file, parent, "an include entry holds only \"include\"");
-    if (auto path = include_path(spec["include"], file)) build_file(*path, parent, depth + 1);
+  if (desc.contains("include")) {
+    if (desc.size() != 1) error(file, parent, "an include entry holds only \"include\"");
+    if (auto path = include_path(desc["include"], file)) build_file(*path, parent, depth + 1);
     return;
   }
-  if (spec.contains("generate")) {
-    generate(spec, file, parent, depth);
+  if (desc.contains("generate")) {
+    generate(desc, file, parent, depth);
     return;
   }
   static const std::set<std::string> kKeys = {"name",     "tag",   "active",     "position",
                                               "rotation", "scale", "components", "children"};
-  if (!spec.contains("name") || !spec["name"].is_string() ||
-      spec["name"].get<std::string>().empty()) {
+  if (!desc.contains("name") || !desc["name"].is_string() ||
+      desc["name"].get<std::string>().empty()) {
     error(file, parent, "an object needs a \"name\" (a non-empty string)");
     return;
   }
-  std::string name = spec["name"].get<std::string>();
+  std::string name = desc["name"].get<std::string>();
   SceneObject& o = scene_.create(name, parent);
   if (name.find_first_of("/#") != std::string::npos)
     error(file, &o, "object names may not hold '/' or '#'");
-  for (const auto& [key, value] : spec.items())
+  for (const auto& [key, value] : desc.items())
     if (!kKeys.contains(key)) error(file, &o, "unknown key \"" + key + "\"");
-  set_common(spec, file, o);
-  if (spec.contains("components")) {
-    const json& comps = spec["components"];
+  set_common(desc, file, o);
+  if (desc.contains("components")) {
+    const json& comps = desc["components"];
     if (!comps.is_array())
       error(file, &o, "components: expected an array, got " + describe_json(comps));
     else
       for (const auto& c : comps) add_component(c, file, o);
   }
-  if (spec.contains("children")) build_objects(spec["children"], file, &o, depth);
+  if (desc.contains("children")) build_objects(desc["children"], file, &o, depth);
 }
 
-void Builder::generate(const json& spec, const std::string& file, SceneObject* parent, int depth) {
-  if (!spec["generate"].is_string()) {
+void Builder::generate(const json& desc, const std::string& file, SceneObject* parent, int depth) {
+  if (!desc["generate"].is_string()) {
     error(file, parent, "generate: expected a generator name");
     return;
   }
-  std::string name = spec["generate"].get<std::string>();
+  std::string name = desc["generate"].get<std::string>();
   const Generator* generator = GeneratorRegistry::instance().find(name);
   if (!generator) {
     error(file, parent, "generate: unknown generator \"" + name + "\"");
@@ -191,7 +191,7 @@ void Builder::generate(const json& spec, const std::string& file, SceneObject* p
     return read_json_file(*path, err);
   };
   std::string err;
-  auto objects = (*generator)(spec, context, err);
+  auto objects = (*generator)(desc, context, err);
   if (!objects) {
     error(file, parent, "generate " + name + ": " + err);
     return;
@@ -199,37 +199,37 @@ void Builder::generate(const json& spec, const std::string& file, SceneObject* p
   build_objects(*objects, file + " (generated by " + name + ")", parent, depth);
 }
 
-void Builder::set_common(const json& spec, const std::string& file, SceneObject& o) {
+void Builder::set_common(const json& desc, const std::string& file, SceneObject& o) {
   NullResolver none;
-  if (spec.contains("tag")) {
-    if (spec["tag"].is_string())
-      o.set_tag(spec["tag"].get<std::string>());
+  if (desc.contains("tag")) {
+    if (desc["tag"].is_string())
+      o.set_tag(desc["tag"].get<std::string>());
     else
-      error(file, &o, "tag: expected a string, got " + describe_json(spec["tag"]));
+      error(file, &o, "tag: expected a string, got " + describe_json(desc["tag"]));
   }
-  if (spec.contains("active")) {
+  if (desc.contains("active")) {
     bool active = true;
-    if (auto err = FieldCodec<bool>::read(spec["active"], none, active); !err.empty())
+    if (auto err = FieldCodec<bool>::read(desc["active"], none, active); !err.empty())
       error(file, &o, "active: " + err);
     else
       o.set_active(active);
   }
-  if (spec.contains("position")) {
+  if (desc.contains("position")) {
     Vec3 p;
-    if (auto err = FieldCodec<Vec3>::read(spec["position"], none, p); !err.empty())
+    if (auto err = FieldCodec<Vec3>::read(desc["position"], none, p); !err.empty())
       error(file, &o, "position: " + err);
     else
       o.set_local_position(p);
   }
-  if (spec.contains("rotation")) {
+  if (desc.contains("rotation")) {
     Vec3 r;
-    if (auto err = FieldCodec<Vec3>::read(spec["rotation"], none, r); !err.empty())
+    if (auto err = FieldCodec<Vec3>::read(desc["rotation"], none, r); !err.empty())
       error(file, &o, "rotation: " + err + " (Euler angles in degrees)");
     else
       o.set_local_rotation(Quat::euler(r));
   }
-  if (spec.contains("scale")) {
-    const json& s = spec["scale"];
+  if (desc.contains("scale")) {
+    const json& s = desc["scale"];
     Vec3 v{1, 1, 1};
     if (s.is_number()) {
       float k = s.get<float>();
@@ -243,17 +243,17 @@ void Builder::set_common(const json& spec, const std::string& file, SceneObject&
 
 // The component's type: "type", or "component" for a script that has a field
 // named "type" of its own.
-std::optional<std::string> component_type(const json& spec) {
-  if (!spec.is_object()) return std::nullopt;
-  const char* key = spec.contains("component") ? "component" : "type";
-  if (!spec.contains(key) || !spec[key].is_string()) return std::nullopt;
-  return spec[key].get<std::string>();
+std::optional<std::string> component_type(const json& desc) {
+  if (!desc.is_object()) return std::nullopt;
+  const char* key = desc.contains("component") ? "component" : "type";
+  if (!desc.contains(key) || !desc[key].is_string()) return std::nullopt;
+  return desc[key].get<std::string>();
 }
 
-void Builder::add_component(const json& spec, const std::string& file, SceneObject& o) {
-  auto named_type = component_type(spec);
+void Builder::add_component(const json& desc, const std::string& file, SceneObject& o) {
+  auto named_type = component_type(desc);
   if (!named_type) {
-    error(file, &o, "a component needs a \"type\", got " + describe_json(spec));
+    error(file, &o, "a component needs a \"type\", got " + describe_json(desc));
     return;
   }
   std::string type_name = *named_type;
@@ -269,17 +269,17 @@ void Builder::add_component(const json& spec, const std::string& file, SceneObje
   p.object = &o;
   pending_index_[&c] = pending_.size();
   pending_.push_back(std::move(p));
-  modify_component(spec, file, o);
+  modify_component(desc, file, o);
 }
 
-void Builder::modify_component(const json& spec, const std::string& file, SceneObject& o) {
-  auto named_type = component_type(spec);
+void Builder::modify_component(const json& desc, const std::string& file, SceneObject& o) {
+  auto named_type = component_type(desc);
   if (!named_type) {
-    error(file, &o, "a component needs a \"type\", got " + describe_json(spec));
+    error(file, &o, "a component needs a \"type\", got " + describe_json(desc));
     return;
   }
   std::string type_name = *named_type;
-  const char* type_key = spec.contains("component") ? "component" : "type";
+  const char* type_key = desc.contains("component") ? "component" : "type";
   Component* c = o.get(type_name);
   auto it = c ? pending_index_.find(c) : pending_index_.end();
   if (it == pending_index_.end()) {
@@ -287,7 +287,7 @@ void Builder::modify_component(const json& spec, const std::string& file, SceneO
     return;
   }
   PendingComponent& p = pending_[it->second];
-  for (const auto& [key, value] : spec.items()) {
+  for (const auto& [key, value] : desc.items()) {
     if (key == type_key) continue;
     if (key == "enabled") {
       if (!value.is_boolean())
