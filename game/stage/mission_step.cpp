@@ -97,10 +97,13 @@ void MissionStep::say(std::string_view t) {
 }
 
 void MissionStep::put(const char* code) {
-  r.put(code);
+  if (!dry_) r.put(code);
 }
 void MissionStep::take(const char* code) {
-  r.take(code);
+  if (!dry_) r.take(code);
+}
+void MissionStep::hold(bool raycastescript::*flag) {
+  if (!dry_) r.*flag = true;
 }
 
 void MissionStep::open_exit() {
@@ -166,10 +169,12 @@ void MissionStep::move_to(ph::SceneObject* what, ph::SceneObject* where) {
 }
 
 int MissionStep::read(std::string_view key) {
-  return r.engine().store().get_int(key);
+  // A dry run goes each way of the step in turn, whatever the store holds.
+  return dry_ ? dry_->pil_and_game : r.engine().store().get_int(key);
 }
 void MissionStep::write(std::string_view key, int value) {
-  r.engine().store().set_int(key, value);
+  // The store is the player's save: a scene check must leave it as it was.
+  if (!dry_) r.engine().store().set_int(key, value);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ class MissionStep {
   // A dry run does nothing; it only notes what the step would miss in the
   // scene as loaded (the scene check uses it).
   struct DryRun {
-    int pil_and_game = 0;  // what the step reads from the store
+    int pil_and_game = 0;  // what `read` gives: the check runs each step with 0, then 1
     std::vector<std::string> problems;
     std::vector<std::string> renamed_to;
   };
@@ -45,6 +45,8 @@ class MissionStep {
   void start_reveal();
   void put(const char* code);
   void take(const char* code);
+  // The player now holds what the probe's flag stands for.
+  void hold(bool raycastescript::*flag);
   void open_exit();
   void marker(bool on);
   void activate(ph::SceneObject* o, bool on);

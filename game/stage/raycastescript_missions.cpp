@@ -37,7 +37,7 @@ const StepRow kSteps[] = {
     s.activate(s.field(s.r.steps1, "steps1"), false);
     s.activate(s.field(s.r.steps2, "steps2"), true);
     s.hide_button();
-    s.r.trapactive = true;
+    s.hold(&raycastescript::trapactive);
     s.say("Place Mouse Trap on the Table upstairs");
     s.marker(true); }},
   {"table", 1, 2, [](MissionStep& s) {
@@ -61,7 +61,7 @@ const StepRow kSteps[] = {
     s.activate(s.named("saltshaker"), false);
     s.put("shampooi");
     s.hide_button();
-    s.r.saltactive = true;
+    s.hold(&raycastescript::saltactive);
     s.say("Put it in breakfast so it taste bad");
     s.marker(true); }},
   {"nashta", 2, 2, [](MissionStep& s) {
@@ -78,7 +78,7 @@ const StepRow kSteps[] = {
   {"hathora", 3, 1, [](MissionStep& s) {
     s.activate(s.picked(s.r.hathi, "hathi"), false);
     s.hide_button();
-    s.r.hammeractive = true;
+    s.hold(&raycastescript::hammeractive);
     s.put("hammeri");
     s.say("Find Tv and break with hammer");
     s.activate(s.named("L3H1"), false);
@@ -100,7 +100,7 @@ const StepRow kSteps[] = {
   {"qenchi", 4, 1, [](MissionStep& s) {
     s.activate(s.picked(s.r.hathi, "hathi"), false);
     s.hide_button();
-    s.r.kaprayactive = true;
+    s.hold(&raycastescript::kaprayactive);
     s.put("scissori");
     s.activate(s.named("L4Q1"), false);
     s.activate(s.named("L4Q2"), false);
@@ -123,7 +123,7 @@ const StepRow kSteps[] = {
     s.hide_button();
     s.activate(s.named("pin"), false);
     s.image(s.named("pincan"), true);
-    s.r.pinactive = true;
+    s.hold(&raycastescript::pinactive);
     s.say(" Place it on Sofa ");
     s.marker(true); }},
   {"sofa", 5, 2, [](MissionStep& s) {
@@ -152,7 +152,7 @@ const StepRow kSteps[] = {
     s.hide_button();
     s.activate(s.named("key"), false);
     s.text(" find cat so u may release her ");
-    s.r.keyactive = true;
+    s.hold(&raycastescript::keyactive);
     s.start_reveal();
     s.marker(true); }},
   {"pinjra", 6, 2, [](MissionStep& s) {
@@ -170,7 +170,7 @@ const StepRow kSteps[] = {
   {"mombati", 7, 1, [](MissionStep& s) {
     s.hide_button();
     s.activate(s.named("candle"), false);
-    s.r.candleactive = true;
+    s.hold(&raycastescript::candleactive);
     s.say(" find birthday cake and replace bomb with candle ");
     s.marker(true); }},
   {"cake", 7, 2, [](MissionStep& s) {
@@ -214,7 +214,7 @@ const StepRow kSteps[] = {
       s.activate(s.named("L8P1"), false);
       s.text(" put spider in the book ");
       s.marker(true);
-      s.r.spideractive = true;
+      s.hold(&raycastescript::spideractive);
       s.start_reveal();
       s.write(keys::game, 0);
     } }},
@@ -228,7 +228,7 @@ const StepRow kSteps[] = {
   // Stage 9: hair-removal cream in the bath.
   {"sabun", 9, 1, [](MissionStep& s) {
     s.hide_button();
-    s.r.shampooactive = true;
+    s.hold(&raycastescript::shampooactive);
     s.text(" put hairremoval careem in bath tub");
     s.activate(s.named("shampoo"), false);
     s.marker(true);
@@ -245,7 +245,7 @@ const StepRow kSteps[] = {
   // Stage 10: saw through the beach chair.
   {"kulhari", 10, 1, [](MissionStep& s) {
     s.hide_button();
-    s.r.kulhariactive = true;
+    s.hold(&raycastescript::kulhariactive);
     s.put("sawi");
     s.text("Go and cut the chair");
     s.activate(s.named("Saw"), false);
@@ -298,7 +298,7 @@ const StepRow kSteps[] = {
   {"paichkass", 12, 2, [](MissionStep& s) {
     s.hide_button();
     s.activate(s.field(s.r.screwdriver, "screwdriver"), false);
-    s.r.screwdriveractive = true;
+    s.hold(&raycastescript::screwdriveractive);
     s.put("paichkassi");
     s.say("Go Find Drum in music room"); }},
   {"dhool", 12, 3, [](MissionStep& s) {
@@ -317,12 +317,12 @@ const StepRow kSteps[] = {
     s.activate(s.field(s.r.screwdriver, "screwdriver"), true);  // the glue here
     s.text("Go take glue ");
     s.put("jugi");
-    s.r.jugactive = true;
+    s.hold(&raycastescript::jugactive);
     s.start_reveal(); }},
   {"glue", 13, 2, [](MissionStep& s) {
     s.hide_button();
     s.activate(s.named("glue"), false);
-    s.r.screwdriveractive = true;
+    s.hold(&raycastescript::screwdriveractive);
     s.put("gluei");
     s.say("Go drop on mic ");
     s.marker(true); }},
@@ -394,7 +394,7 @@ const StepRow kSteps[] = {
     s.activate(s.named("Hive"), false);
     s.put("beehivi");
     s.text("put it in box  ");
-    s.r.hiveactive = true;
+    s.hold(&raycastescript::hiveactive);
     s.marker(true);
     s.start_reveal(); }},
   {"daba", 15, 2, [](MissionStep& s) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.hpp"
@@ -251,6 +252,44 @@ TEST_F(Probe, StartUpResetsTheStageKeysButNotTheRequests) {
   // unlocking the table on every tick.
   EXPECT_EQ(store().get_string("storeitem"), "trapi");
   EXPECT_TRUE(probe().trapactive);
+}
+
+TEST(SceneCheck, TriesBothWaysOfAStepAndLeavesTheStoreAndTheProbeAsTheyWere) {
+  const char* board[] = {"counter", "pil", "game"};
+  const char* requests[] = {"storeitem", "dropitem", "Trap"};
+  const Flag flags[] = {&raycastescript::trapactive,    &raycastescript::saltactive,
+                        &raycastescript::hammeractive,  &raycastescript::pinactive,
+                        &raycastescript::kaprayactive,  &raycastescript::shampooactive,
+                        &raycastescript::candleactive,  &raycastescript::keyactive,
+                        &raycastescript::spideractive,  &raycastescript::gloveactive,
+                        &raycastescript::jugactive,     &raycastescript::screwdriveractive,
+                        &raycastescript::kulhariactive, &raycastescript::hiveactive};
+  test::GameWorld world;
+  for (int stage = 1; stage <= 15; ++stage) {
+    SCOPED_TRACE(stage);
+    world.load_unlisted("test_probe_room", stage + 1);
+    SettingsStore& store = world.engine->store();
+    auto& r = world.component<raycastescript>("RayCaster");
+    std::vector<int> ints;
+    std::vector<std::string> strings;
+    std::vector<bool> held;
+    for (const char* k : board) ints.push_back(store.get_int(k));
+    for (const char* k : requests) strings.push_back(store.get_string(k));
+    for (Flag f : flags) held.push_back(r.*f);
+
+    auto problems = r.check_scene();
+    if (stage == 5) {
+      // Only with the cushion held ("pil" 1) does the sofa step reach for it;
+      // the test room gives the probe none.
+      EXPECT_THAT(problems,
+                  ::testing::Contains("stage 5 step 2: the probe's field Sarhanaa is not set"));
+    }
+    for (std::size_t i = 0; i < std::size(board); ++i)
+      EXPECT_EQ(store.get_int(board[i]), ints[i]) << board[i];
+    for (std::size_t i = 0; i < std::size(requests); ++i)
+      EXPECT_EQ(store.get_string(requests[i]), strings[i]) << requests[i];
+    for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_EQ(r.*flags[i], held[i]) << i;
+  }
 }
 
 }  // namespace
