@@ -2,6 +2,9 @@
 // codes and hints are exactly as the game uses them, blanks included.
 #include "game/stage/probe_tables.hpp"
 
+#include <string>
+
+#include "engine/core/string_map.hpp"
 #include "game/stage/raycastescript.hpp"
 
 namespace game {
@@ -91,9 +94,30 @@ const PurchaseRow kPurchases[] = {
 std::span<const TargetRow> target_rows() {
   return kTargets;
 }
+
+const TargetRow* target_row_named(std::string_view name) {
+  // Built once: the probe asks every frame it aims at a collectable.
+  static const ph::StringMap<const TargetRow*> by_name = [] {
+    ph::StringMap<const TargetRow*> index;
+    for (const TargetRow& row : kTargets)
+      for (std::string_view n : row.names)
+        if (!n.empty()) index.emplace(std::string(n), &row);
+    return index;
+  }();
+  auto it = by_name.find(name);
+  return it == by_name.end() ? nullptr : it->second;
+}
+
 std::span<const ItemRow> item_rows() {
   return kItems;
 }
+
+const ItemRow* item_row_coded(std::string_view code) {
+  for (const ItemRow& item : kItems)
+    if (item.code == code) return &item;
+  return nullptr;
+}
+
 const PurchaseRow& purchase_row(int index) {
   return kPurchases[index];
 }

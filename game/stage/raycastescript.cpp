@@ -147,28 +147,26 @@ void raycastescript::post_hint(std::string_view hint) {
 }
 
 void raycastescript::on_collectable(ph::SceneObject& hit) {
-  for (const TargetRow& row : target_rows()) {
-    bool named = false;
-    for (auto n : row.names) named = named || (!n.empty() && n == hit.name());
-    if (!named) continue;
-    bool open_gate = (!row.gate || this->*row.gate) && (!row.gate2 || this->*row.gate2);
-    set_crosshair(true);
-    if (!open_gate) {
-      post_hint(row.hint);
-      return;
-    }
-    set_active(ui ? ui->trapbtn : nullptr, true);
-    ph::Script::store().set_string(keys::trap, row.code);
-    if (row.keep == TargetRow::Keep::hathi) hathi = &hit;
-    if (row.keep == TargetRow::Keep::Glov) Glov = &hit;
-    if (row.gloves_warning && !rayactive) {
-      if (type) type->fullText = "make sure u wear gloves";
-      reveal();
-      rayactive = true;
-    }
+  const TargetRow* row = target_row_named(hit.name());
+  if (!row) {
+    set_active(ui ? ui->trapbtn : nullptr, false);
     return;
   }
-  set_active(ui ? ui->trapbtn : nullptr, false);
+  set_crosshair(true);
+  bool open_gate = (!row->gate || this->*row->gate) && (!row->gate2 || this->*row->gate2);
+  if (!open_gate) {
+    post_hint(row->hint);
+    return;
+  }
+  set_active(ui ? ui->trapbtn : nullptr, true);
+  ph::Script::store().set_string(keys::trap, row->code);
+  if (row->keep == TargetRow::Keep::hathi) hathi = &hit;
+  if (row->keep == TargetRow::Keep::Glov) Glov = &hit;
+  if (row->gloves_warning && !rayactive) {
+    if (type) type->fullText = "make sure u wear gloves";
+    reveal();
+    rayactive = true;
+  }
 }
 
 void raycastescript::on_interactable(ph::SceneObject& hit) {

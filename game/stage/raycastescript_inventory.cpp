@@ -28,26 +28,22 @@ void show_icon(ph::Scene& scene, std::string_view prefix, int slot, bool on) {
 
 void raycastescript::apply_inventory() {
   ph::SettingsStore& s = ph::Script::store();
-  // A pending insertion.
-  for (const ItemRow& item : item_rows()) {
-    if (s.get_string(keys::storeitem) != item.code) continue;
-    if (item.flag) this->*item.flag = true;
-    int slot = slot_for(s.get_int(keys::counter));
-    if (slot == 0) break;  // stays pending while the slots are out of range
-    show_icon(scene(), item.prefix, slot, true);
-    s.set_string(keys::storeitem, "default");
-    break;
+  // A pending insertion; it stays pending while the slots are out of range.
+  if (const ItemRow* item = item_row_coded(s.get_string(keys::storeitem))) {
+    if (item->flag) this->*item->flag = true;
+    if (int slot = slot_for(s.get_int(keys::counter))) {
+      show_icon(scene(), item->prefix, slot, true);
+      s.set_string(keys::storeitem, "default");
+    }
   }
   // A pending removal.
-  for (const ItemRow& item : item_rows()) {
-    if (!item.removable || s.get_string(keys::dropitem) != item.code) continue;
-    if (item.removal_clears_flag) this->*item.flag = false;
-    int slot = slot_for(s.get_int(keys::counter));
-    if (slot == 0) break;
-    show_icon(scene(), item.prefix, slot, false);
+  const ItemRow* item = item_row_coded(s.get_string(keys::dropitem));
+  if (!item || !item->removable) return;
+  if (item->removal_clears_flag) this->*item->flag = false;
+  if (int slot = slot_for(s.get_int(keys::counter))) {
+    show_icon(scene(), item->prefix, slot, false);
     s.set_string(keys::dropitem, "default");
     s.add_int(keys::counter, -1);
-    break;
   }
 }
 
