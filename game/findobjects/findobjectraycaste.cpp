@@ -12,6 +12,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/common/probe_ops.hpp"
 #include "game/findobjects/hidden_objects.hpp"
 #include "game/stage/finishpoint.hpp"
 #include "game/stage/gameover.hpp"
@@ -75,13 +76,9 @@ PH_REGISTER_TYPE(findobjectraycaste) {
 }
 
 void findobjectraycaste::start() {
-  ph::SettingsStore& s = ph::Script::store();
-  s.set_int(keys::pil, 0);
-  s.set_int(keys::complete, 0);
-  s.set_int(keys::counter, -1);
+  reset_stage_board(ph::Script::store());
   // Only these four are cleared; the scene decides the other seven.
   cakeactive = pinactive = spideractive = scissoractive = false;
-  s.set_int(keys::margaya, 0);
 }
 
 bool findobjectraycaste::all_found() const {
@@ -99,21 +96,12 @@ void findobjectraycaste::tick() {
     if (finish) finish->finishfun();
   }
   // 2. The teacher's capture signal.
-  if (s.get_int(keys::margaya) == 1) {
-    if (Go) Go->Gameoverfunction();
-    s.set_int(keys::margaya, 2);
-  }
+  answer_capture_signal(s, Go);
   // 3. Labels.
   if (cointext) cointext->text = std::to_string(s.get_int(keys::coins));
   if (startext) startext->text = std::to_string(s.get_int(keys::stars));
   // 4. The ray.
   probe();
-}
-
-void findobjectraycaste::set_crosshair(bool red) {
-  ph::SceneObject* cross = find("aim");
-  if (auto* image = cross ? cross->get<ph::Image>() : nullptr)
-    image->set_color(red ? ph::Color::bytes(255, 0, 0, 255) : ph::Color::bytes(255, 255, 255, 255));
 }
 
 void findobjectraycaste::set_sprite(const std::string& sprite) {
@@ -126,7 +114,7 @@ void findobjectraycaste::probe() {
   auto hit = ph::PhysicsWorld::of(scene()).raycast(camera->viewport_ray({0.5f, 0.5f}), 3.0f);
   if (!hit) {
     // Looking away keeps the buttons: the last object aimed at can still be collected.
-    set_crosshair(false);
+    tint_crosshair(scene(), false);
     return;
   }
   ph::SceneObject& o = hit->collider->object();
@@ -140,24 +128,15 @@ void findobjectraycaste::probe() {
   } else if (o.tag() == "Interactable") {
     set_active(action, false);
     set_sprite(img1);
-    set_crosshair(true);
-    ph::SettingsStore& s = ph::Script::store();
-    if (o.name() == "door0") {
-      set_interactable(open, true);
-      s.set_string(keys::anim, "dor0");
-      door = &o;
-    } else if (o.name() == "gate") {
-      set_interactable(open, true);
-      s.set_string(keys::anim, "main");
-      door = &o;
-    }
+    tint_crosshair(scene(), true);
+    offer_door(ph::Script::store(), o, open, door);
     return;
   } else {
     set_active(action, false);
     set_sprite(img1);
   }
   set_interactable(open, false);
-  set_crosshair(false);
+  tint_crosshair(scene(), false);
 }
 
 }  // namespace game

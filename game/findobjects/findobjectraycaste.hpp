@@ -82,7 +82,6 @@ class findobjectraycaste : public ph::Script {
  private:
   bool all_found() const;
   void probe();
-  void set_crosshair(bool red);
   void set_sprite(const std::string& sprite);
 
   bool won = false;

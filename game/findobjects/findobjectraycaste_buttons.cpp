@@ -6,6 +6,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/visual/particle_system.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/common/probe_ops.hpp"
 #include "game/findobjects/findobjectraycaste.hpp"
 #include "game/findobjects/hidden_objects.hpp"
 #include "game/stage/msgbox.hpp"
@@ -28,18 +29,7 @@ void findobjectraycaste::trapfun() {
 }
 
 void findobjectraycaste::openfun() {
-  ph::SettingsStore& s = ph::Script::store();
-  const std::string code = s.get_string(keys::anim);
-  if (code == "dor0") {
-    s.set_string(keys::anim, "default");
-    play_animation(door, "dooranim");
-    play_sound(find("open"));
-  } else if (code == "main") {
-    play_animation(find("mian"), "maingate");
-    set_box_collider_enabled(find("gate"), false);
-    set_audio_enabled(find("mian"), true);
-    s.set_string(keys::anim, "default");
-  }
+  open_door(scene(), ph::Script::store(), door);
 }
 
 void findobjectraycaste::hintbtnfun() {

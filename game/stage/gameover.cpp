@@ -8,8 +8,10 @@
 #include "engine/physics/collider.hpp"
 #include "engine/platform/ads.hpp"
 #include "engine/scene_files/type_registry.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/state/keys.hpp"
 
 namespace game {
 
@@ -114,6 +116,12 @@ ph::Routine Gameover::overpanel() {
 ph::Routine Gameover::skip() {
   co_await ph::wait_seconds(3);
   set_active(Enemy, false);
+}
+
+void answer_capture_signal(ph::SettingsStore& store, Gameover* capture) {
+  if (store.get_int(keys::margaya) != 1) return;
+  if (capture) capture->Gameoverfunction();
+  store.set_int(keys::margaya, 2);
 }
 
 }  // namespace game

@@ -5,8 +5,9 @@
 #include "engine/core/script.hpp"
 
 namespace ph {
+class SettingsStore;
 class TextLabel;
-}
+}  // namespace ph
 
 namespace game {
 
@@ -55,5 +56,9 @@ class Gameover : public ph::Script {
   float i = 0;
   bool gameOverAD = true;
 };
+
+// The teacher's capture signal on the message board, for the probes: at
+// "margaya" 1 the capture runs (when there is one) and the signal reads 2.
+void answer_capture_signal(ph::SettingsStore& store, Gameover* capture);
 
 }  // namespace game

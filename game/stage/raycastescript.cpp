@@ -9,9 +9,9 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene_files/type_registry.hpp"
 #include "engine/store/settings_store.hpp"
-#include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/common/probe_ops.hpp"
 #include "game/stage/gameover.hpp"
 #include "game/stage/msgbox.hpp"
 #include "game/stage/probe_tables.hpp"
@@ -82,23 +82,16 @@ PH_REGISTER_TYPE(raycastescript) {
 }
 
 void raycastescript::start() {
-  ph::SettingsStore& s = ph::Script::store();
-  s.set_int(keys::pil, 0);
-  s.set_int(keys::complete, 0);
-  s.set_int(keys::counter, -1);
+  reset_stage_board(ph::Script::store());
   trapactive = rayactive = saltactive = hammeractive = pinactive = kaprayactive = false;
   shampooactive = candleactive = kulhariactive = hiveactive = keyactive = false;
   spideractive = gloveactive = false;
-  s.set_int(keys::margaya, 0);
 }
 
 void raycastescript::tick() {
   ph::SettingsStore& s = ph::Script::store();
   // 1. The teacher's capture signal.
-  if (s.get_int(keys::margaya) == 1) {
-    if (Go) Go->Gameoverfunction();
-    s.set_int(keys::margaya, 2);
-  }
+  answer_capture_signal(s, Go);
   // 2. Labels.
   if (cointext) cointext->text = std::to_string(s.get_int(keys::coins));
   if (startext) startext->text = std::to_string(s.get_int(keys::stars));
@@ -106,12 +99,6 @@ void raycastescript::tick() {
   apply_inventory();
   // 4. The ray.
   probe();
-}
-
-void raycastescript::set_crosshair(bool red) {
-  ph::SceneObject* aim = find("aim");
-  if (auto* image = aim ? aim->get<ph::Image>() : nullptr)
-    image->set_color(red ? ph::Color::bytes(255, 0, 0) : ph::Color::bytes(255, 255, 255));
 }
 
 void raycastescript::reveal() {
@@ -124,7 +111,8 @@ void raycastescript::probe() {
   auto hit = ph::PhysicsWorld::of(scene()).raycast(camera->viewport_ray({0.5f, 0.5f}), 3.0f);
   ph::SettingsStore& s = ph::Script::store();
   if (!hit) {
-    if (s.get_int(keys::complete) == 0 && s.get_int(keys::margaya) == 0) set_crosshair(false);
+    if (s.get_int(keys::complete) == 0 && s.get_int(keys::margaya) == 0)
+      tint_crosshair(scene(), false);
     set_interactable(open, false);
     return;
   }
@@ -132,10 +120,11 @@ void raycastescript::probe() {
   if (o.tag() == "Collectable") {
     on_collectable(o);
   } else if (o.tag() == "Interactable") {
-    set_crosshair(true);
+    tint_crosshair(scene(), true);
     on_interactable(o);
   } else {
-    if (!(s.get_int(keys::complete) != 0 || s.get_int(keys::margaya) == 2)) set_crosshair(false);
+    if (!(s.get_int(keys::complete) != 0 || s.get_int(keys::margaya) == 2))
+      tint_crosshair(scene(), false);
     set_active(ui ? ui->trapbtn : nullptr, false);
   }
 }
@@ -152,7 +141,7 @@ void raycastescript::on_collectable(ph::SceneObject& hit) {
     set_active(ui ? ui->trapbtn : nullptr, false);
     return;
   }
-  set_crosshair(true);
+  tint_crosshair(scene(), true);
   bool open_gate = (!row->gate || this->*row->gate) && (!row->gate2 || this->*row->gate2);
   if (!open_gate) {
     post_hint(row->hint);
@@ -171,16 +160,7 @@ void raycastescript::on_collectable(ph::SceneObject& hit) {
 
 void raycastescript::on_interactable(ph::SceneObject& hit) {
   ph::SettingsStore& s = ph::Script::store();
-  if (hit.name() == "door0") {
-    set_interactable(open, true);
-    s.set_string(keys::anim, "dor0");
-    door = &hit;
-  }
-  if (hit.name() == "gate") {
-    set_interactable(open, true);
-    s.set_string(keys::anim, "main");
-    door = &hit;
-  }
+  if (offer_door(s, hit, open, door)) return;
   if (hit.name() == "window") {
     set_interactable(open, true);
     s.set_string(keys::anim, "win");

@@ -109,7 +109,6 @@ class raycastescript : public ph::Script {
   void on_collectable(ph::SceneObject& hit);
   void on_interactable(ph::SceneObject& hit);
   void post_hint(std::string_view hint);
-  void set_crosshair(bool red);
   void reveal();
   void apply_inventory();
   void purchase(int item);

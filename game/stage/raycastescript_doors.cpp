@@ -3,6 +3,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/common/probe_ops.hpp"
 #include "game/stage/gameover.hpp"
 #include "game/stage/raycastescript.hpp"
 #include "game/state/keys.hpp"
@@ -11,17 +12,7 @@ namespace game {
 
 void raycastescript::openfun() {
   ph::SettingsStore& s = ph::Script::store();
-  if (s.get_string(keys::anim) == "dor0") {
-    s.set_string(keys::anim, "default");
-    play_animation(door, "dooranim");
-    play_sound(find("open"));
-  }
-  if (s.get_string(keys::anim) == "main") {
-    play_animation(find("mian"), "maingate");
-    set_box_collider_enabled(find("gate"), false);
-    set_audio_enabled(find("mian"), true);
-    s.set_string(keys::anim, "default");
-  }
+  if (open_door(scene(), s, door)) return;
   // "win1" is a window too, and opens the same way.
   if (s.get_string(keys::anim) == "win" || s.get_string(keys::anim) == "win1") {
     set_animator_enabled(Window, true);
