@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/audio/audio_source.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/store/settings_store.hpp"
+#include "game/common/object_ops.hpp"
 #include "game/stage/gameover.hpp"
 #include "game/stage/mission_chain.hpp"
 #include "game/stage/mission_step.hpp"
@@ -470,9 +470,7 @@ bool raycastescript::run_mission_step(const std::string& code) {
 }
 
 void raycastescript::trapfun() {
-  if (ph::SceneObject* press = find("finishpoint")) {
-    if (auto* sound = press->get<ph::AudioSource>()) sound->play();
-  }
+  play_sound(find("finishpoint"));
   run_mission_step(ph::Script::store().get_string(keys::trap));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene_files/type_registry.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/common/rewarded_video.hpp"
 #include "game/stage/msgbox.hpp"
 #include "game/stage/raycastescript.hpp"
 #include "game/state/keys.hpp"
@@ -30,8 +31,7 @@ void hintbtnscript::hintbtnfun() {
   play_sound(find("pause"));
   if (store().get_int(keys::stars) <= 0) {
     ph::log_info("you dont have insuficent balance");
-    set_active(enough, true);
-    start_routine(delay());
+    show_notice(*this, enough, 2);
     return;
   }
   store().add_int(keys::stars, -1);
@@ -40,11 +40,6 @@ void hintbtnscript::hintbtnfun() {
   if (!hint || !type) return;  // a stage without hints: the star is spent
   type->fullText = std::string(*hint);
   type->fun();
-}
-
-ph::Routine hintbtnscript::delay() {
-  co_await ph::wait_seconds(2);
-  set_active(enough, false);
 }
 
 }  // namespace game

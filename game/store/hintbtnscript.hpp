@@ -21,9 +21,6 @@ class hintbtnscript : public ph::Script {
 
   void start() override;
   void hintbtnfun();
-
- private:
-  ph::Routine delay();
 };
 
 }  // namespace game
