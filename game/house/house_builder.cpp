@@ -1,6 +1,7 @@
 #include "game/house/house_builder.hpp"
 
 #include <cmath>
+#include <numbers>
 
 #include "game/house/house_objects.hpp"
 #include "game/house/room_walls.hpp"
@@ -9,7 +10,7 @@ namespace ph::house {
 namespace {
 using nlohmann::json;
 
-constexpr double kRadToDeg = 180 / 3.14159265358979323846;
+constexpr double kRadToDeg = 180 / std::numbers::pi;
 constexpr double kDegToRad = 1 / kRadToDeg;
 constexpr double kLiningSeam = 0.01;
 
