@@ -1,6 +1,8 @@
 #include "game/house/house_plan.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <set>
 
@@ -193,6 +195,15 @@ bool each(const json& doc, const char* key, bool required, std::vector<std::stri
 }
 
 }  // namespace
+
+bool GardenWall::along_x() const {
+  return std::abs(from_z - to_z) < kEpsilon;
+}
+
+Span GardenWall::along() const {
+  return along_x() ? Span{std::min(from_x, to_x), std::max(from_x, to_x)}
+                   : Span{std::min(from_z, to_z), std::max(from_z, to_z)};
+}
 
 const Floor* Plan::floor(const std::string& name) const {
   for (const auto& f : floors)

@@ -198,17 +198,14 @@ void check_garden_walls(const Plan& p, Problems& out) {
   for (const GardenWall& w : p.garden_walls) {
     std::string label = "garden wall \"" + w.name + "\"";
     if (!p.area(w.area)) out.push_back(label + ": unknown outside place \"" + w.area + "\"");
-    bool along_x = std::abs(w.from_z - w.to_z) < kEpsilon;
     bool along_z = std::abs(w.from_x - w.to_x) < kEpsilon;
-    if (along_x == along_z) {
+    if (w.along_x() == along_z) {
       out.push_back(label + ": must run straight along x or along z, with a length");
       continue;
     }
     if (!w.gate) continue;
     ++gates;
-    Span span = along_x ? Span{std::min(w.from_x, w.to_x), std::max(w.from_x, w.to_x)}
-                        : Span{std::min(w.from_z, w.to_z), std::max(w.from_z, w.to_z)};
-    if (!span.contains(*w.gate))
+    if (!w.along().contains(*w.gate))
       out.push_back(label + ": the gate " + metres(w.gate->lo) + "-" + metres(w.gate->hi) +
                     " runs past the wall");
   }
