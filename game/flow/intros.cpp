@@ -33,9 +33,6 @@ void skipanim8::after_skip() {
 namespace {
 
 template <class S>
-using Steps = std::initializer_list<SequenceStep<S>>;
-
-template <class S>
 ph::Routine intro(S& s, std::span<const SequenceStep<S>> steps) {
   return play_sequence<S>(s, steps, [](S& x) { x.skipfun(); });
 }

@@ -1,9 +1,7 @@
 #include "game/flow/sequence.hpp"
 
-#include "engine/anim/animator.hpp"
 #include "engine/anim/path_follower.hpp"
 #include "engine/anim/tween.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/common/object_ops.hpp"
@@ -15,7 +13,7 @@ void SequenceScript::own_sound(bool on) {
 }
 
 void SequenceScript::play_own_sound() {
-  if (auto* s = object().get<ph::AudioSource>()) s->play();
+  game::play_sound(&object());
 }
 
 ph::SceneObject* SequenceScript::named(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "game/house/house_builder.hpp"
 
 #include <cmath>
+#include <numbers>
 
 #include "game/house/house_objects.hpp"
 #include "game/house/room_walls.hpp"
@@ -9,7 +10,7 @@ namespace ph::house {
 namespace {
 using nlohmann::json;
 
-constexpr double kRadToDeg = 180 / 3.14159265358979323846;
+constexpr double kRadToDeg = 180 / std::numbers::pi;
 constexpr double kDegToRad = 1 / kRadToDeg;
 constexpr double kLiningSeam = 0.01;
 
@@ -226,15 +227,13 @@ class Builder {
   }
 
   void garden_wall(const GardenWall& w, const Area& a, Parts& parts) {
-    const bool along_x = std::abs(w.from_z - w.to_z) < kEpsilon;
+    const bool along_x = w.along_x();
     const Side s = along_x ? Side::south : Side::west;  // only its direction matters here
     const double line = along_x ? w.from_z : w.from_x;
-    const Span along = along_x ? Span{std::min(w.from_x, w.to_x), std::max(w.from_x, w.to_x)}
-                               : Span{std::min(w.from_z, w.to_z), std::max(w.from_z, w.to_z)};
     const Span band{line - w.thickness / 2, line + w.thickness / 2};
     std::vector<Span> holes;
     if (w.gate) holes.push_back(*w.gate);
-    auto pieces = subtract(along, holes);
+    auto pieces = subtract(w.along(), holes);
     for (std::size_t i = 0; i < pieces.size(); ++i)
       parts.box(numbered(w.name, i, pieces.size()), wall_center(s, pieces[i], band, 0, w.height),
                 wall_size(s, pieces[i], band, 0, w.height), w.color);

@@ -21,6 +21,26 @@ json swing(const std::string& state, double seconds, double degrees) {
                                 {{"t", seconds}, {"rotation", {0, mm(degrees), 0}}}})}};
 }
 
+// A part the player opens, hinged at its origin: a box of `size` that starts
+// one gap along +X and `lift` up, swung by `animator`.
+json hinged_leaf(const std::string& name, double yaw, const V3& size, double lift,
+                 const Rgba& color, json animator) {
+  V3 middle{kLeafGap + size.x / 2, lift + size.y / 2, 0};
+  return {{"name", name},
+          {"tag", "Interactable"},
+          {"rotation", to_json(V3{0, yaw, 0})},
+          {"components", json::array({{{"type", "BoxCollider"},
+                                       {"size", to_json(size)},
+                                       {"center", to_json(middle)},
+                                       {"layer", kInteractableLayer}},
+                                      {{"type", "MeshRenderer"},
+                                       {"shape", "box"},
+                                       {"color", to_json(color)},
+                                       {"size", to_json(size)},
+                                       {"offset", to_json(middle)}},
+                                      std::move(animator)})}};
+}
+
 }  // namespace
 
 json to_json(const V3& v) {
@@ -59,45 +79,19 @@ double yaw_towards(Side s) {
 }
 
 json door_leaf(double yaw, double width, double height, const Rgba& color) {
-  V3 size{width - 2 * kLeafGap, height - kLeafGap, 0.08};
-  V3 middle{kLeafGap + size.x / 2, size.y / 2, 0};
-  return {{"name", "door0"},
-          {"tag", "Interactable"},
-          {"rotation", to_json(V3{0, yaw, 0})},
-          {"components", json::array({{{"type", "BoxCollider"},
-                                       {"size", to_json(size)},
-                                       {"center", to_json(middle)},
-                                       {"layer", kInteractableLayer}},
-                                      {{"type", "MeshRenderer"},
-                                       {"shape", "box"},
-                                       {"color", to_json(color)},
-                                       {"size", to_json(size)},
-                                       {"offset", to_json(middle)}},
-                                      {{"type", "Animator"},
-                                       {"states", json::array({swing("dooranim", 1, -90)})}}})}};
+  return hinged_leaf("door0", yaw, {width - 2 * kLeafGap, height - kLeafGap, 0.08}, 0, color,
+                     {{"type", "Animator"}, {"states", json::array({swing("dooranim", 1, -90)})}});
 }
 
 json window_pane(const std::string& name, double yaw, double width, double height,
                  const Rgba& color) {
-  V3 size{width - 2 * kLeafGap, height - 2 * kLeafGap, 0.04};
-  V3 middle{kLeafGap + size.x / 2, kLeafGap + size.y / 2, 0};
-  return {{"name", name},
-          {"tag", "Interactable"},
-          {"rotation", to_json(V3{0, yaw, 0})},
-          {"components", json::array({{{"type", "BoxCollider"},
-                                       {"size", to_json(size)},
-                                       {"center", to_json(middle)},
-                                       {"layer", kInteractableLayer}},
-                                      {{"type", "MeshRenderer"},
-                                       {"shape", "box"},
-                                       {"color", to_json(color)},
-                                       {"size", to_json(size)},
-                                       {"offset", to_json(middle)}},
-                                      // Opens by itself once the game switches the animator on.
-                                      {{"type", "Animator"},
-                                       {"enabled", false},
-                                       {"states", json::array({swing("open", 1, -80)})},
-                                       {"default_state", "open"}}})}};
+  // Opens by itself once the game switches the animator on.
+  return hinged_leaf(name, yaw, {width - 2 * kLeafGap, height - 2 * kLeafGap, 0.04}, kLeafGap,
+                     color,
+                     {{"type", "Animator"},
+                      {"enabled", false},
+                      {"states", json::array({swing("open", 1, -80)})},
+                      {"default_state", "open"}});
 }
 
 json main_gate(double yaw, double width, double height, double thickness, const Rgba& color) {

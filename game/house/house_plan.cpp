@@ -1,5 +1,8 @@
 #include "game/house/house_plan.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <set>
 
@@ -28,8 +31,6 @@ class Entry {
   }
 
   bool ok() const { return ok_; }
-  const std::string& where() const { return where_; }
-  void rename(const std::string& name) { where_ += " \"" + name + "\""; }
 
   void only(std::initializer_list<const char*> keys) {
     if (!j_.is_object()) return;
@@ -84,26 +85,30 @@ class Entry {
     }
   }
 
+  // The entry's "name", which from then on also names it in messages.
+  void name(std::string& out) {
+    text("name", out);
+    if (!out.empty()) where_ += " \"" + out + "\"";
+  }
+
   void span(const char* key, Span& out) {
-    const json* v = get(key, true);
-    if (!v) return;
-    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
-      fail(key, "expected [from, to] in metres");
-      return;
+    if (auto v = two_numbers(key, "[from, to]")) {
+      out = {(*v)[0], (*v)[1]};
+      if (out.hi <= out.lo) fail(key, "expected [from, to] with from < to");
     }
-    out = {(*v)[0].get<double>(), (*v)[1].get<double>()};
-    if (out.hi <= out.lo) fail(key, "expected [from, to] with from < to");
+  }
+
+  // A rectangle on the ground, as its "x" and "z" spans.
+  void rect(Rect& out) {
+    span("x", out.x);
+    span("z", out.z);
   }
 
   void point(const char* key, double& x, double& z) {
-    const json* v = get(key, true);
-    if (!v) return;
-    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
-      fail(key, "expected [x, z] in metres");
-      return;
+    if (auto v = two_numbers(key, "[x, z]")) {
+      x = (*v)[0];
+      z = (*v)[1];
     }
-    x = (*v)[0].get<double>();
-    z = (*v)[1].get<double>();
   }
 
   void color(const char* key, Rgba& out, bool required = true) {
@@ -150,6 +155,17 @@ class Entry {
   }
 
  private:
+  // A required pair of numbers in metres; `shape` shows their order.
+  std::optional<std::array<double, 2>> two_numbers(const char* key, const char* shape) {
+    const json* v = get(key, true);
+    if (!v) return std::nullopt;
+    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
+      fail(key, std::string("expected ") + shape + " in metres");
+      return std::nullopt;
+    }
+    return std::array{(*v)[0].get<double>(), (*v)[1].get<double>()};
+  }
+
   const json& j_;
   std::string where_;
   std::vector<std::string>& errors_;
@@ -179,6 +195,15 @@ bool each(const json& doc, const char* key, bool required, std::vector<std::stri
 }
 
 }  // namespace
+
+bool GardenWall::along_x() const {
+  return std::abs(from_z - to_z) < kEpsilon;
+}
+
+Span GardenWall::along() const {
+  return along_x() ? Span{std::min(from_x, to_x), std::max(from_x, to_x)}
+                   : Span{std::min(from_z, to_z), std::max(from_z, to_z)};
+}
 
 const Floor* Plan::floor(const std::string& name) const {
   for (const auto& f : floors)
@@ -240,23 +265,19 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
   });
   ok &= each(doc, "rooms", true, errors, [&](Entry& e) {
     Room r;
-    e.text("name", r.name);
-    if (!r.name.empty()) e.rename(r.name);
+    e.name(r.name);
     e.only({"name", "floor", "x", "z", "wall_color", "floor_color"});
     e.text("floor", r.floor);
-    e.span("x", r.rect.x);
-    e.span("z", r.rect.z);
+    e.rect(r.rect);
     e.color("wall_color", r.wall_color);
     e.color("floor_color", r.floor_color);
     p.rooms.push_back(r);
   });
   ok &= each(doc, "outside", true, errors, [&](Entry& e) {
     Area a;
-    e.text("name", a.name);
-    if (!a.name.empty()) e.rename(a.name);
+    e.name(a.name);
     e.only({"name", "x", "z", "color"});
-    e.span("x", a.rect.x);
-    e.span("z", a.rect.z);
+    e.rect(a.rect);
     e.color("color", a.color);
     p.outside.push_back(a);
   });
@@ -288,14 +309,12 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
   });
   ok &= each(doc, "stairs", false, errors, [&](Entry& e) {
     Stairs s;
-    e.text("name", s.name);
-    if (!s.name.empty()) e.rename(s.name);
+    e.name(s.name);
     e.only({"name", "from", "to", "x", "z", "rises_towards", "thickness", "rail_height", "color",
             "rail_color"});
     e.text("from", s.from);
     e.text("to", s.to);
-    e.span("x", s.rect.x);
-    e.span("z", s.rect.z);
+    e.rect(s.rect);
     e.side("rises_towards", s.rises_towards);
     e.positive("thickness", s.thickness, false);
     e.positive("rail_height", s.rail_height, false);
@@ -305,8 +324,7 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
   });
   ok &= each(doc, "garden_walls", false, errors, [&](Entry& e) {
     GardenWall w;
-    e.text("name", w.name);
-    if (!w.name.empty()) e.rename(w.name);
+    e.name(w.name);
     e.only({"name", "area", "from", "to", "height", "thickness", "color", "gate"});
     e.text("area", w.area);
     e.point("from", w.from_x, w.from_z);

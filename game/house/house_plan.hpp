@@ -76,6 +76,11 @@ struct GardenWall {
   double thickness = 0.2;
   Rgba color{};
   std::optional<Span> gate;  // along the wall
+
+  // Runs along x when both ends share a z; check_plan refuses a slanted wall.
+  bool along_x() const;
+  // The stretch from end to end, along its direction.
+  Span along() const;
 };
 
 struct Plan {

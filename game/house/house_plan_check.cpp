@@ -2,8 +2,8 @@
 // that names the rooms, doors or walls at fault.
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
-#include <sstream>
 
 #include "game/house/house_plan.hpp"
 #include "game/house/room_walls.hpp"
@@ -21,20 +21,14 @@ const std::set<std::string> kReservedNames = {
     "jug",    "glue", "pin",         "Saw",    "bathtub", "television", "door", "bg",   "pause",
     "aim",    "msg",  "finishpoint", "Player", "Enemy",   "house"};
 
-std::string num(double v) {
-  std::ostringstream out;
-  out << std::round(v * 1000) / 1000;
-  return out.str();
-}
-
 std::string door_label(const Plan& p, std::size_t i) {
   return "doors[" + std::to_string(i) + "] (" + p.doors[i].from + " - " + p.doors[i].to + ")";
 }
 
 void check_sizes(const Plan& p, Problems& out) {
   if (p.door_height >= p.ceiling_height)
-    out.push_back("door_height " + num(p.door_height) + " must be below the ceiling (" +
-                  num(p.ceiling_height) + ")");
+    out.push_back("door_height " + metres(p.door_height) + " must be below the ceiling (" +
+                  metres(p.ceiling_height) + ")");
   if (p.window_sill >= p.window_top || p.window_top >= p.ceiling_height)
     out.push_back("windows need window_sill < window_top < ceiling_height");
 }
@@ -48,8 +42,8 @@ void check_floors(const Plan& p, Problems& out) {
       if (a.name == b.name) out.push_back("floors: \"" + a.name + "\" is listed twice");
       if (std::abs(a.y - b.y) < p.wall_height() - kEpsilon)
         out.push_back("floors \"" + a.name + "\" and \"" + b.name + "\" are " +
-                      num(std::abs(a.y - b.y)) + " m apart; a storey needs " +
-                      num(p.wall_height()) + " m (ceiling_height + slab)");
+                      metres(std::abs(a.y - b.y)) + " m apart; a storey needs " +
+                      metres(p.wall_height()) + " m (ceiling_height + slab)");
     }
 }
 
@@ -97,8 +91,8 @@ void check_doors(const Plan& p, Problems& out) {
     const Door& d = p.doors[i];
     std::string label = door_label(p, i);
     if (d.width < kMinDoorWidth - kEpsilon)
-      out.push_back(label + " is " + num(d.width) + " m wide; doors need at least " +
-                    num(kMinDoorWidth) + " m");
+      out.push_back(label + " is " + metres(d.width) + " m wide; doors need at least " +
+                    metres(kMinDoorWidth) + " m");
     bool known = true;
     for (const std::string* n : {&d.from, &d.to})
       if (!p.place(*n)) {
@@ -131,8 +125,8 @@ void check_doors(const Plan& p, Problems& out) {
     Span inner{c->along.lo + t, c->along.hi - t};
     Span opening{d.at - d.width / 2, d.at + d.width / 2};
     if (!inner.contains(opening))
-      out.push_back(label + ": the opening " + num(opening.lo) + "-" + num(opening.hi) +
-                    " runs past the wall they share (" + num(inner.lo) + "-" + num(inner.hi) +
+      out.push_back(label + ": the opening " + metres(opening.lo) + "-" + metres(opening.hi) +
+                    " runs past the wall they share (" + metres(inner.lo) + "-" + metres(inner.hi) +
                     " along their " + side_name(c->side) + "/" + side_name(opposite(c->side)) +
                     " wall)");
   }
@@ -152,8 +146,9 @@ void check_windows(const Plan& p, Problems& out) {
     Span opening{w.at - w.width / 2, w.at + w.width / 2};
     Span wall = side_span(r->rect, w.side);
     if (!Span{wall.lo + t, wall.hi - t}.contains(opening)) {
-      out.push_back(label + ": the opening " + num(opening.lo) + "-" + num(opening.hi) +
-                    " runs past the wall (" + num(wall.lo + t) + "-" + num(wall.hi - t) + ")");
+      out.push_back(label + ": the opening " + metres(opening.lo) + "-" + metres(opening.hi) +
+                    " runs past the wall (" + metres(wall.lo + t) + "-" + metres(wall.hi - t) +
+                    ")");
       continue;
     }
     bool outside = false;
@@ -191,10 +186,10 @@ void check_stairs(const Plan& p, Problems& out) {
         out.push_back(label + " (" + describe(s.rect) + ") does not fit in \"" + r->name + "\" (" +
                       describe(r->rect) + ")");
     double run = runs_along_x(s.rises_towards) ? s.rect.z.length() : s.rect.x.length();
-    double slope = std::atan2(rise, run) * 180 / 3.14159265358979323846;
+    double slope = std::atan2(rise, run) * 180 / std::numbers::pi;
     if (slope > kMaxStairSlope)
-      out.push_back(label + ": " + num(std::round(slope)) + " degrees is steeper than " +
-                    num(kMaxStairSlope) + "; make it longer than " + num(run) + " m");
+      out.push_back(label + ": " + metres(std::round(slope)) + " degrees is steeper than " +
+                    metres(kMaxStairSlope) + "; make it longer than " + metres(run) + " m");
   }
 }
 
@@ -203,18 +198,15 @@ void check_garden_walls(const Plan& p, Problems& out) {
   for (const GardenWall& w : p.garden_walls) {
     std::string label = "garden wall \"" + w.name + "\"";
     if (!p.area(w.area)) out.push_back(label + ": unknown outside place \"" + w.area + "\"");
-    bool along_x = std::abs(w.from_z - w.to_z) < kEpsilon;
     bool along_z = std::abs(w.from_x - w.to_x) < kEpsilon;
-    if (along_x == along_z) {
+    if (w.along_x() == along_z) {
       out.push_back(label + ": must run straight along x or along z, with a length");
       continue;
     }
     if (!w.gate) continue;
     ++gates;
-    Span span = along_x ? Span{std::min(w.from_x, w.to_x), std::max(w.from_x, w.to_x)}
-                        : Span{std::min(w.from_z, w.to_z), std::max(w.from_z, w.to_z)};
-    if (!span.contains(*w.gate))
-      out.push_back(label + ": the gate " + num(w.gate->lo) + "-" + num(w.gate->hi) +
+    if (!w.along().contains(*w.gate))
+      out.push_back(label + ": the gate " + metres(w.gate->lo) + "-" + metres(w.gate->hi) +
                     " runs past the wall");
   }
   if (gates > 1) out.push_back("garden walls: only one may hold the main gate");

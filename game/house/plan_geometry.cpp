@@ -46,17 +46,15 @@ std::vector<Rect> subtract(const Rect& from, const Rect& hole) {
   return out;
 }
 
-namespace {
-std::string number(double v) {
+std::string metres(double v) {
   std::ostringstream out;
   out << std::round(v * 1000) / 1000;
   return out.str();
 }
-}  // namespace
 
 std::string describe(const Rect& r) {
-  return "x " + number(r.x.lo) + "-" + number(r.x.hi) + ", z " + number(r.z.lo) + "-" +
-         number(r.z.hi);
+  return "x " + metres(r.x.lo) + "-" + metres(r.x.hi) + ", z " + metres(r.z.lo) + "-" +
+         metres(r.z.hi);
 }
 
 const char* side_name(Side s) {

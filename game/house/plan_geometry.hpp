@@ -34,6 +34,8 @@ bool contains(const Rect& outer, const Rect& inner);
 // `from` without `hole`, as up to four rectangles.
 std::vector<Rect> subtract(const Rect& from, const Rect& hole);
 std::string describe(const Rect& r);  // "x 6-11, z 0-4.5"
+// A length or coordinate for messages, to the millimetre: "4.5", "0.125".
+std::string metres(double v);
 
 // South is the front (low z), north the back, west low x, east high x.
 enum class Side { south, north, west, east };

@@ -6,9 +6,9 @@
 #include "engine/scene_files/type_registry.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/common/clock_text.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
-#include "game/common/clock_text.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {

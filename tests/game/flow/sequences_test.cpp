@@ -21,9 +21,9 @@ struct StageTimes {
   double ending;
 };
 const StageTimes kStages[] = {
-    {1, 16, 16.5},   {2, 8.8, 18.5}, {3, 30, 13},   {4, 16.5, 16},  {5, 19.3, 10},
-    {6, 19.1, 11},   {7, 20.1, 17},  {8, 7.5, 10},  {9, 20.2, 9},   {10, 14, 24},
-    {11, 3.1, 15},   {12, 5, 17},    {13, 5, 9.8},  {14, 7, 10.8},  {15, 9.2, 12.7},
+    {1, 16, 16.5}, {2, 8.8, 18.5}, {3, 30, 13},  {4, 16.5, 16}, {5, 19.3, 10},
+    {6, 19.1, 11}, {7, 20.1, 17},  {8, 7.5, 10}, {9, 20.2, 9},  {10, 14, 24},
+    {11, 3.1, 15}, {12, 5, 17},    {13, 5, 9.8}, {14, 7, 10.8}, {15, 9.2, 12.7},
 };
 constexpr double kFrame = 1.0 / 60;
 
@@ -99,8 +99,7 @@ TEST_P(Sequences, TheEndingUnlocksTheNextStageAtItsTotalTime) {
   std::string key = "level" + std::to_string(GetParam().stage + 1);
   long videos = world.engine->ads().count("showVideoOrInterstitial");
   long banners = world.engine->ads().count("showLargeBanner");
-  while (!active("completepanel") && world.engine->time().time() - started < 40)
-    world.frames(1);
+  while (!active("completepanel") && world.engine->time().time() - started < 40) world.frames(1);
   EXPECT_NEAR(world.engine->time().time() - started, GetParam().ending, 2 * kFrame + 1e-6);
   EXPECT_TRUE(active("bg"));
   EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), videos + 1);
@@ -116,7 +115,9 @@ TEST_P(Sequences, TheEndingUnlocksTheNextStageAtItsTotalTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStages, Sequences, ::testing::ValuesIn(kStages),
-                         [](const auto& param_info) { return "stage" + std::to_string(param_info.param.stage); });
+                         [](const auto& param_info) {
+                           return "stage" + std::to_string(param_info.param.stage);
+                         });
 
 TEST(IntroDetails, StageTwoPlaysItsOwnPickupState) {
   test::GameWorld world;

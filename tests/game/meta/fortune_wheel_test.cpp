@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/scene_object.hpp"
@@ -154,6 +155,15 @@ TEST_F(Wheel, TheSameSeedLandsOnTheSameSector) {
   };
   EXPECT_EQ(land(11), land(11));
   EXPECT_EQ(land(5), land(5));
+  // And the seed is what picks it: a dozen seeds do not all land alike, and
+  // each lands five turns past a sector.
+  std::set<float> landed;
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    float angle = land(seed);
+    EXPECT_EQ(std::fmod(-angle - 1800, 30.0f), 0) << angle;
+    landed.insert(angle);
+  }
+  EXPECT_GT(landed.size(), 1u);
 }
 
 }  // namespace
