@@ -10,6 +10,7 @@
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/uiscript.hpp"
+#include "game/state/keys.hpp"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void EndingScript::finish() {
   ad_display().showLargeBanner();
   set_active(ui ? ui->completepanel : nullptr, true);
   set_active(ui ? ui->bg : nullptr, true);
-  if (stage() < 15) store().set_int("level" + std::to_string(stage() + 1), 1);
+  if (stage() < 15) store().set_int(keys::level(stage() + 1), 1);
 }
 
 void level10khtamanimation::tick() {

@@ -83,7 +83,7 @@ void stagecontroller::tick() {
   else
     set_image_enabled(at(LOCKS, 0), false);
   for (int n = 2; n <= 14; ++n)
-    if (s.get_int("level" + std::to_string(n)) == 1) open_stages(n);
+    if (s.get_int(keys::level(n)) == 1) open_stages(n);
 
   // Pages: three cards a page.
   if (count < 0 || count > 4) return;

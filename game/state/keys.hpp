@@ -1,5 +1,6 @@
 #pragma once
 // Settings-store key names, in one place so a typo cannot split a key.
+#include <string>
 #include <string_view>
 
 namespace game::keys {
@@ -13,6 +14,10 @@ inline constexpr std::string_view tutorial = "TUTORIAL";
 inline constexpr std::string_view timer = "timer";
 inline constexpr std::string_view reward = "reward";
 inline constexpr std::string_view ad = "ad";
+// "level2" to "level15": 1 once that stage is open.
+inline std::string level(int stage) {
+  return "level" + std::to_string(stage);
+}
 
 // The stage message board.
 inline constexpr std::string_view margaya = "margaya";
