@@ -5,14 +5,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/scene.hpp"
+#include "engine/physics/bullet_math.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace ph {
 namespace {
-
-btVector3 to_bt(Vec3 v) {
-  return {v.x, v.y, v.z};
-}
 
 bool moved_by_physics(const btRigidBody* b) {
   return b && !b->isStaticOrKinematicObject();
@@ -26,8 +23,7 @@ Rigidbody::~Rigidbody() {
 
 Vec3 Rigidbody::velocity() const {
   if (!bullet_body_) return velocity_;
-  const btVector3& v = bullet_body_->getLinearVelocity();
-  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+  return from_bt(bullet_body_->getLinearVelocity());
 }
 
 void Rigidbody::set_velocity(Vec3 v) {

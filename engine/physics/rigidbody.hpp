@@ -11,11 +11,9 @@ namespace ph {
 
 class PhysicsWorld;
 
-class Rigidbody : public Component {
-  PH_COMPONENT(Rigidbody)
- public:
-  ~Rigidbody() override;
-
+// How a body moves: what scene files set on the component, and what the
+// physics world built the body from, so it can tell what changed.
+struct RigidbodySettings {
   float mass = 1;
   bool is_kinematic = false;
   bool use_gravity = true;
@@ -23,6 +21,15 @@ class Rigidbody : public Component {
   bool freeze_rotation = false;
   float linear_damping = 0;
   float friction = 0.5f;
+  bool operator==(const RigidbodySettings&) const = default;
+};
+
+class Rigidbody : public Component, public RigidbodySettings {
+  PH_COMPONENT(Rigidbody)
+ public:
+  ~Rigidbody() override;
+
+  const RigidbodySettings& settings() const { return *this; }
 
   Vec3 velocity() const;
   void set_velocity(Vec3 v);
