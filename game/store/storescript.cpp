@@ -1,6 +1,8 @@
 #include "game/store/storescript.hpp"
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/scene_files/type_registry.hpp"
@@ -11,6 +13,35 @@
 #include "game/state/keys.hpp"
 
 namespace game {
+namespace {
+
+constexpr StoreItem kItems[] = {
+    {"shampoostoreitem", 75, "shampooi"}, {"pinstoreitem", 75, "pini"},
+    {"palasstoreitem", 75, "palasi"},     {"openerstoreitem", 75, "openeri"},
+    {"scissorstoreitem", 75, "scissori"}, {"trapstoreitem", 100, "trapi"},
+    {"hammerstoreitem", 75, "hammeri"},   {"glovestoreitem", 75, "glovi"},
+};
+
+}  // namespace
+
+std::span<const StoreItem> store_items() {
+  return kItems;
+}
+
+template <std::size_t Row>
+void storescript::buy_row() {
+  buy(kItems[Row]);
+}
+
+namespace {
+
+// Scene files bind each tool's button to its row's operation.
+template <std::size_t... Rows>
+void add_item_ops(ph::TypeBuilder<storescript>& t, std::index_sequence<Rows...>) {
+  (t.op(std::string(kItems[Rows].operation), &storescript::buy_row<Rows>), ...);
+}
+
+}  // namespace
 
 PH_REGISTER_TYPE(storescript) {
   using S = storescript;
@@ -33,14 +64,7 @@ PH_REGISTER_TYPE(storescript) {
   t.op("starpanelclose", &S::starpanelclose);
   t.op("energypanelclose", &S::energypanelclose);
   t.op("enoughcoinpanelclose", &S::enoughcoinpanelclose);
-  t.op("shampoostoreitem", &S::shampoostoreitem);
-  t.op("pinstoreitem", &S::pinstoreitem);
-  t.op("palasstoreitem", &S::palasstoreitem);
-  t.op("openerstoreitem", &S::openerstoreitem);
-  t.op("scissorstoreitem", &S::scissorstoreitem);
-  t.op("trapstoreitem", &S::trapstoreitem);
-  t.op("hammerstoreitem", &S::hammerstoreitem);
-  t.op("glovestoreitem", &S::glovestoreitem);
+  add_item_ops(t, std::make_index_sequence<std::size(kItems)>());
   t.op("watchvideoforcoin", &S::watchvideoforcoin);
   t.op("watchvideoforstar", &S::watchvideoforstar);
   t.op("RewardedvideoforCoins", &S::RewardedvideoforCoins);
@@ -83,9 +107,9 @@ void storescript::enoughcoinpanelclose() {
   set_active(needmore, false);
 }
 
-void storescript::buy(int price, const char* code) {
+void storescript::buy(const StoreItem& item) {
   ph::SettingsStore& s = store();
-  if (s.get_int(keys::coins) < price) {
+  if (s.get_int(keys::coins) < item.price) {
     ph::log_info("u don't have enough money");
     set_active(needmore, true);
     return;
@@ -98,33 +122,8 @@ void storescript::buy(int price, const char* code) {
     return;
   }
   s.set_int(keys::counter, next);
-  s.set_string(keys::storeitem, code);
-  s.add_int(keys::coins, -price);
-}
-
-void storescript::shampoostoreitem() {
-  buy(75, "shampooi");
-}
-void storescript::pinstoreitem() {
-  buy(75, "pini");
-}
-void storescript::palasstoreitem() {
-  buy(75, "palasi");
-}
-void storescript::openerstoreitem() {
-  buy(75, "openeri");
-}
-void storescript::scissorstoreitem() {
-  buy(75, "scissori");
-}
-void storescript::trapstoreitem() {
-  buy(100, "trapi");
-}
-void storescript::hammerstoreitem() {
-  buy(75, "hammeri");
-}
-void storescript::glovestoreitem() {
-  buy(75, "glovi");
+  s.set_string(keys::storeitem, item.code);
+  s.add_int(keys::coins, -item.price);
 }
 
 ph::Routine storescript::storagepanel() {

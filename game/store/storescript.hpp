@@ -2,6 +2,10 @@
 // The item store: a tools panel that sells eight tools into the next free
 // inventory slot, coin and star panels whose videos pay, and an energy
 // panel. One panel shows at a time.
+#include <cstddef>
+#include <span>
+#include <string_view>
+
 #include "engine/core/script.hpp"
 
 namespace ph {
@@ -9,6 +13,15 @@ class TextLabel;
 }
 
 namespace game {
+
+// A row of the tools panel's price table: the button's operation, the price
+// in coins and the code the inventory takes.
+struct StoreItem {
+  std::string_view operation;
+  int price;
+  std::string_view code;
+};
+std::span<const StoreItem> store_items();
 
 class storescript : public ph::Script {
   PH_COMPONENT(storescript)
@@ -35,14 +48,11 @@ class storescript : public ph::Script {
   void starpanelclose();
   void energypanelclose();
   void enoughcoinpanelclose();
-  void shampoostoreitem();
-  void pinstoreitem();
-  void palasstoreitem();
-  void openerstoreitem();
-  void scissorstoreitem();
-  void trapstoreitem();
-  void hammerstoreitem();
-  void glovestoreitem();
+  // Sells the row's tool into the next free slot, if the coins are there.
+  void buy(const StoreItem& item);
+  // The operation registered for row `Row` of the price table.
+  template <std::size_t Row>
+  void buy_row();
   void watchvideoforcoin();
   void watchvideoforstar();
   void RewardedvideoforCoins();
@@ -50,7 +60,6 @@ class storescript : public ph::Script {
 
  private:
   void only(ph::SceneObject* panel);
-  void buy(int price, const char* code);
   ph::Routine storagepanel();
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/simulated_ads.hpp"
+#include "engine/scene_files/type_registry.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/meta/purchasecoin.hpp"
 #include "game/store/storescript.hpp"
@@ -14,12 +15,19 @@ class ItemStore : public ::testing::Test, public test::ProbeRoom {
   ItemStore() { probe().store(); }  // the store panel open, play at 0.001
   game::storescript& shop() { return world.component<game::storescript>("HUD"); }
   int key(const char* k) { return store().get_int(k); }
+  // Presses a tool's button as a scene file binds it: by operation name.
+  void buy(std::string_view operation) {
+    const TypeInfo* type = TypeRegistry::instance().find("storescript");
+    const OperationInfo* op = type ? type->operation(operation) : nullptr;
+    ASSERT_NE(op, nullptr) << operation;
+    op->call(shop(), 0);
+  }
   bool active(const char* o) { return world.object(o).active_in_scene(); }
 };
 
 TEST_F(ItemStore, ToolsGoIntoTheNextSlotWhenTheCoinsAreThere) {
   store().set_int("coins", 74);
-  shop().hammerstoreitem();
+  buy("hammerstoreitem");
   EXPECT_TRUE(active("needmore"));
   EXPECT_EQ(key("coins"), 74);
   EXPECT_EQ(key("counter"), -1);
@@ -27,12 +35,12 @@ TEST_F(ItemStore, ToolsGoIntoTheNextSlotWhenTheCoinsAreThere) {
   EXPECT_FALSE(active("needmore"));
 
   store().set_int("coins", 99);
-  shop().trapstoreitem();  // the trap costs 100
+  buy("trapstoreitem");  // the trap costs 100
   EXPECT_TRUE(active("needmore"));
   EXPECT_EQ(key("coins"), 99);
 
   store().set_int("coins", 75);
-  shop().hammerstoreitem();
+  buy("hammerstoreitem");
   EXPECT_EQ(key("coins"), 0);
   EXPECT_EQ(key("counter"), 0);
   EXPECT_EQ(store().get_string("storeitem"), "hammeri");
@@ -44,7 +52,7 @@ TEST_F(ItemStore, ToolsGoIntoTheNextSlotWhenTheCoinsAreThere) {
 TEST_F(ItemStore, AFullInventoryIsRefusedForOneRealSecond) {
   store().set_int("counter", 3);
   store().set_int("coins", 500);
-  shop().glovestoreitem();
+  buy("glovestoreitem");
   EXPECT_TRUE(active("storagefull"));
   EXPECT_EQ(key("counter"), 3);
   EXPECT_EQ(key("coins"), 500);
@@ -53,12 +61,23 @@ TEST_F(ItemStore, AFullInventoryIsRefusedForOneRealSecond) {
   world.run(0.2);
   EXPECT_FALSE(active("storagefull"));
   store().set_int("counter", 2);  // a tool was dropped
-  shop().glovestoreitem();
+  buy("glovestoreitem");
   EXPECT_EQ(key("counter"), 3);
   EXPECT_EQ(key("coins"), 425);
   world.frames(1);
   EXPECT_TRUE(world.scene().find_with_tag("gl4")->get<Image>()->enabled());
   EXPECT_TRUE(probe().gloveactive);
+}
+
+TEST_F(ItemStore, EveryRowOfThePriceTableSellsItsToolAtItsPrice) {
+  for (const game::StoreItem& item : game::store_items()) {
+    store().set_int("counter", -1);
+    store().set_int("coins", item.price);
+    buy(item.operation);
+    EXPECT_EQ(key("coins"), 0) << item.operation;
+    EXPECT_EQ(key("counter"), 0) << item.operation;
+    EXPECT_EQ(store().get_string("storeitem"), item.code) << item.operation;
+  }
 }
 
 TEST_F(ItemStore, VideosPayAndTheNoticeWaitsInGameTime) {
