@@ -1,164 +1,148 @@
 #include "app/options.hpp"
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
+#include <string_view>
+
+#include "app/number_words.hpp"
 
 namespace ph::app {
 namespace {
-
-bool parse_double(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
-}
-
-bool parse_i64(const std::string& text, std::int64_t& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
 
 // "1280x720".
 bool parse_size(const std::string& text, int& w, int& h) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
   std::int64_t a = 0, b = 0;
-  if (!parse_i64(text.substr(0, x), a) || !parse_i64(text.substr(x + 1), b)) return false;
+  if (!parse_whole(text.substr(0, x), a) || !parse_whole(text.substr(x + 1), b)) return false;
   if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
 }
 
-bool parse_u32(const std::string& text, std::uint32_t& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+// A flag: its argument's name (empty for a switch), the help text (lines
+// after the first start with '\n'; empty keeps the flag out of the help),
+// and what it does with the argument. A handler returns false with `error`.
+struct Flag {
+  std::string_view name;
+  std::string_view argument;
+  std::string_view help;
+  bool (*apply)(Options& out, const std::string& value, std::string& error);
+};
+
+// Switches and plain strings need no checking.
+template <bool Options::*Field>
+bool set_switch(Options& o, const std::string&, std::string&) {
+  o.*Field = true;
+  return true;
+}
+template <std::string Options::*Field>
+bool set_text(Options& o, const std::string& v, std::string&) {
+  o.*Field = v;
+  return true;
 }
 
-}  // namespace
-
-const char* usage() {
-  return "usage: prankhouse [flags]\n"
-         "  --headless            run without a window (default: open the window)\n"
-         "  --scene NAME          start at this scene\n"
-         "  --seconds S           run S seconds of game time, then quit (headless)\n"
-         "  --scenario FILE       run a scenario file of commands\n"
-         "  --check-scenes        load every scene of the build list and report problems\n"
-         "  --store PATH          settings store file (or :memory:); default: $PRANKHOUSE_STORE,\n"
-         "                        else the per-user data folder\n"
-         "  --data DIR            folder holding scenes/ (default: next to the program)\n"
-         "  --ads MODE            simulated adverts: ready, none, fail or skip\n"
-         "  --seed N              seed for the game's random numbers\n"
-         "  --log-level LEVEL     debug, info, warn, error or off\n"
-         "  --autoplay            headless: the bot plays --scene, else scene1 to scene15\n"
-         "  --autoplay-teacher    with --autoplay: the teacher is not frozen\n"
-         "  --size WxH            the window's size (default 1280x720)\n"
-         "  --screenshot PNG      write what the window shows to PNG, then quit: after --after\n"
-         "                        seconds of game time, or when the scenario ends\n"
-         "  --after SECONDS       game seconds before the screenshot (default 0)\n"
-         "  --frames N            run N frames in the window, then quit\n"
-         "  --report-frames       print the median and 95th-percentile frame time at the end\n"
-         "  --look-sensitivity X  factor on mouse and touch look, 0.1 to 10 (default 1)\n"
-         "  --invert-y            moving the mouse or a finger up looks down\n"
-         "  --help                this text\n";
-}
-
-bool parse_options(const std::vector<std::string>& args, Options& out, std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      into = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") {
-      out.headless = true;
-    } else if (a == "--check-scenes") {
-      out.check_scenes = true;
-    } else if (a == "--autoplay") {
-      out.autoplay = true;
-    } else if (a == "--autoplay-teacher") {
-      out.autoplay_teacher = true;
-    } else if (a == "--help" || a == "-h") {
-      out.help = true;
-    } else if (a == "--scene") {
-      if (!value(out.scene)) return false;
-    } else if (a == "--scenario") {
-      if (!value(out.scenario)) return false;
-    } else if (a == "--store") {
-      if (!value(out.store)) return false;
-    } else if (a == "--data") {
-      if (!value(out.data)) return false;
-    } else if (a == "--log-level") {
-      if (!value(out.log_level)) return false;
-    } else if (a == "--ads") {
-      if (!value(out.ads)) return false;
-      if (out.ads != "ready" && out.ads != "none" && out.ads != "fail" && out.ads != "skip") {
-        error = "--ads wants ready, none, fail or skip, not \"" + out.ads + "\"";
-        return false;
-      }
-    } else if (a == "--seconds") {
-      double s = 0;
-      if (!value(v)) return false;
-      if (!parse_double(v, s) || s < 0) {
-        error = "--seconds wants a number of seconds, not \"" + v + "\"";
-        return false;
-      }
-      out.seconds = s;
-    } else if (a == "--look-sensitivity") {
-      double k = 0;
-      if (!value(v)) return false;
-      if (!parse_double(v, k) || k < 0.1 || k > 10) {
-        error = "--look-sensitivity wants a number from 0.1 to 10, not \"" + v + "\"";
-        return false;
-      }
-      out.look_sensitivity = k;
-    } else if (a == "--invert-y") {
-      out.invert_y = true;
-    } else if (a == "--report-frames") {
-      out.report_frames = true;
-    } else if (a == "--screenshot") {
-      if (!value(out.screenshot)) return false;
-    } else if (a == "--after") {
-      double s = 0;
-      if (!value(v)) return false;
-      if (!parse_double(v, s) || s < 0) {
-        error = "--after wants a number of seconds, not \"" + v + "\"";
-        return false;
-      }
-      out.after = s;
-    } else if (a == "--frames") {
-      std::int64_t n = 0;
-      if (!value(v)) return false;
-      if (!parse_i64(v, n) || n < 1) {
-        error = "--frames wants a whole number of frames, not \"" + v + "\"";
-        return false;
-      }
-      out.frames = n;
-    } else if (a == "--size") {
-      if (!value(v)) return false;
-      if (!parse_size(v, out.width, out.height)) {
-        error = "--size wants WIDTHxHEIGHT, such as 1280x720, not \"" + v + "\"";
-        return false;
-      }
-    } else if (a == "--seed") {
-      std::uint32_t s = 0;
-      if (!value(v)) return false;
-      if (!parse_u32(v, s)) {
-        error = "--seed wants a whole number, not \"" + v + "\"";
-        return false;
-      }
-      out.seed = s;
-    } else {
-      error = "unknown flag \"" + a + "\"";
-      return false;
-    }
+bool seconds_into(std::optional<double>& into, const char* flag, const std::string& v,
+                  std::string& error) {
+  double s = 0;
+  if (!parse_decimal(v, s) || s < 0) {
+    error = std::string(flag) + " wants a number of seconds, not \"" + v + "\"";
+    return false;
   }
+  into = s;
+  return true;
+}
+
+// In the order the help lists them.
+const Flag kFlags[] = {
+    {"--headless", "", "run without a window (default: open the window)",
+     set_switch<&Options::headless>},
+    {"--scene", "NAME", "start at this scene", set_text<&Options::scene>},
+    {"--seconds", "S", "run S seconds of game time, then quit (headless)",
+     [](Options& o, const std::string& v, std::string& error) {
+       return seconds_into(o.seconds, "--seconds", v, error);
+     }},
+    {"--scenario", "FILE", "run a scenario file of commands", set_text<&Options::scenario>},
+    {"--check-scenes", "", "load every scene of the build list and report problems",
+     set_switch<&Options::check_scenes>},
+    {"--store", "PATH",
+     "settings store file (or :memory:); default: $PRANKHOUSE_STORE,\n"
+     "else the per-user data folder",
+     set_text<&Options::store>},
+    {"--data", "DIR", "folder holding scenes/ (default: next to the program)",
+     set_text<&Options::data>},
+    {"--ads", "MODE", "simulated adverts: ready, none, fail or skip",
+     [](Options& o, const std::string& v, std::string& error) {
+       o.ads = v;
+       if (v == "ready" || v == "none" || v == "fail" || v == "skip") return true;
+       error = "--ads wants ready, none, fail or skip, not \"" + v + "\"";
+       return false;
+     }},
+    {"--seed", "N", "seed for the game's random numbers",
+     [](Options& o, const std::string& v, std::string& error) {
+       std::uint32_t s = 0;
+       if (!parse_whole(v, s)) {
+         error = "--seed wants a whole number, not \"" + v + "\"";
+         return false;
+       }
+       o.seed = s;
+       return true;
+     }},
+    {"--log-level", "LEVEL", "debug, info, warn, error or off", set_text<&Options::log_level>},
+    {"--autoplay", "", "headless: the bot plays --scene, else scene1 to scene15",
+     set_switch<&Options::autoplay>},
+    {"--autoplay-teacher", "", "with --autoplay: the teacher is not frozen",
+     set_switch<&Options::autoplay_teacher>},
+    {"--size", "WxH", "the window's size (default 1280x720)",
+     [](Options& o, const std::string& v, std::string& error) {
+       if (parse_size(v, o.width, o.height)) return true;
+       error = "--size wants WIDTHxHEIGHT, such as 1280x720, not \"" + v + "\"";
+       return false;
+     }},
+    {"--screenshot", "PNG",
+     "write what the window shows to PNG, then quit: after --after\n"
+     "seconds of game time, or when the scenario ends",
+     set_text<&Options::screenshot>},
+    {"--after", "SECONDS", "game seconds before the screenshot (default 0)",
+     [](Options& o, const std::string& v, std::string& error) {
+       return seconds_into(o.after, "--after", v, error);
+     }},
+    {"--frames", "N", "run N frames in the window, then quit",
+     [](Options& o, const std::string& v, std::string& error) {
+       std::int64_t n = 0;
+       if (!parse_whole(v, n) || n < 1) {
+         error = "--frames wants a whole number of frames, not \"" + v + "\"";
+         return false;
+       }
+       o.frames = n;
+       return true;
+     }},
+    {"--report-frames", "", "print the median and 95th-percentile frame time at the end",
+     set_switch<&Options::report_frames>},
+    {"--look-sensitivity", "X", "factor on mouse and touch look, 0.1 to 10 (default 1)",
+     [](Options& o, const std::string& v, std::string& error) {
+       double k = 0;
+       if (!parse_decimal(v, k) || k < 0.1 || k > 10) {
+         error = "--look-sensitivity wants a number from 0.1 to 10, not \"" + v + "\"";
+         return false;
+       }
+       o.look_sensitivity = k;
+       return true;
+     }},
+    {"--invert-y", "", "moving the mouse or a finger up looks down",
+     set_switch<&Options::invert_y>},
+    {"--help", "", "this text", set_switch<&Options::help>},
+    {"-h", "", "", set_switch<&Options::help>},
+};
+
+const Flag* flag_named(std::string_view name) {
+  for (const Flag& f : kFlags)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+// The flags that only make sense together, or apart.
+bool check_combinations(const Options& out, std::string& error) {
   if (out.headless && (!out.screenshot.empty() || out.frames || out.report_frames)) {
     error = "--screenshot, --frames and --report-frames need the window; drop --headless";
     return false;
@@ -180,6 +164,51 @@ bool parse_options(const std::vector<std::string>& args, Options& out, std::stri
     return false;
   }
   return true;
+}
+
+std::string make_usage() {
+  constexpr std::size_t kHelpColumn = 24;
+  std::string text = "usage: prankhouse [flags]\n";
+  for (const Flag& f : kFlags) {
+    if (f.help.empty()) continue;
+    std::string left = "  " + std::string(f.name);
+    if (!f.argument.empty()) left += " " + std::string(f.argument);
+    left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
+    text += left;
+    for (char c : f.help)
+      text += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+const char* usage() {
+  static const std::string text = make_usage();
+  return text.c_str();
+}
+
+bool parse_options(const std::vector<std::string>& args, Options& out, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const Flag* flag = flag_named(a);
+    if (!flag) {
+      error = "unknown flag \"" + a + "\"";
+      return false;
+    }
+    static const std::string kNone;
+    const std::string* value = &kNone;
+    if (!flag->argument.empty()) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      value = &args[++i];
+    }
+    if (!flag->apply(out, *value, error)) return false;
+  }
+  return check_combinations(out, error);
 }
 
 }  // namespace ph::app
