@@ -1,8 +1,8 @@
 #include "app/play_commands.hpp"
 
-#include <charconv>
 #include <cmath>
 
+#include "app/number_words.hpp"
 #include "app/player_placement.hpp"
 #include "app/scenario_runner.hpp"
 #include "engine/core/engine.hpp"
@@ -15,16 +15,20 @@ namespace {
 using Args = ScenarioRunner::Args;
 using Failure = ScenarioRunner::Failure;
 
-bool parse_float(const std::string& s, float& out) {
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
-}
-
 FirstPersonController* player_of(Engine& engine, std::optional<Failure>& fail) {
   Scene* scene = engine.scene();
   auto* p = scene ? scene->find_component<FirstPersonController>() : nullptr;
   if (!p) fail = Failure{"the scene has no player"};
   return p;
+}
+
+// The designated object, which must be there: `command: no object "NAME"`.
+SceneObject* needed_object(ScenarioRunner& r, const Word& des, const char* command,
+                           std::optional<Failure>& fail) {
+  SceneObject* o = r.object(des, fail);
+  if (fail) return nullptr;
+  if (!o) fail = Failure{std::string(command) + ": no object \"" + des.text + "\""};
+  return o;
 }
 
 // Runs frames until at least one fixed step has run, so that the physics
@@ -38,110 +42,119 @@ void settle(ScenarioRunner& runner) {
            runner.engine().time().frame_count() - start < 4);
 }
 
+// "0" or "1" into `on`; false for anything else.
+bool parse_switch(const Word& w, bool& on) {
+  if (w.text != "0" && w.text != "1") return false;
+  on = w.text == "1";
+  return true;
+}
+
+void go_to(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  FirstPersonController* player = player_of(r.engine(), fail);
+  if (!player) return;
+  SceneObject* target = needed_object(r, a[0], "goto", fail);
+  if (!target) return;
+  std::string why;
+  auto spot = find_placement(*r.engine().scene(), *player, *target, 2.0f, why);
+  if (!spot) {
+    fail = Failure{"goto " + a[0].text + ": " + why};
+    return;
+  }
+  place_player(*player, *spot);
+  settle(r);
+}
+
+void look(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  FirstPersonController* player = player_of(r.engine(), fail);
+  if (!player) return;
+  SceneObject* target = needed_object(r, a[0], "look", fail);
+  if (!target) return;
+  player->look_at(aim_point(*target));
+  settle(r);
+}
+
+void move(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  float x = 0, y = 0;
+  if (!parse_decimal(a[0].text, x) || !parse_decimal(a[1].text, y) || std::fabs(x) > 1 ||
+      std::fabs(y) > 1) {
+    fail = Failure{"move wants X Y, each from -1 to 1"};
+    return;
+  }
+  r.engine().input().set_move({x, y});
+}
+
+void turn(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  float dx = 0, dy = 0;
+  if (!parse_decimal(a[0].text, dx) || !parse_decimal(a[1].text, dy)) {
+    fail = Failure{"turn wants DX DY in degrees"};
+    return;
+  }
+  if (!player_of(r.engine(), fail)) return;
+  r.engine().input().add_look({dx, dy});
+  r.run_frames(1);
+}
+
+void jump(ScenarioRunner& r, const Args&, std::optional<Failure>& fail) {
+  if (!player_of(r.engine(), fail)) return;
+  r.engine().input().press_jump();
+  r.run_frames(1);
+}
+
+void teacher(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  if (a[0].text != "off" && a[0].text != "on") {
+    fail = Failure{"teacher wants off or on"};
+    return;
+  }
+  r.engine().set_flag("teacher_frozen", a[0].text == "off");
+}
+
+void setactive(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  SceneObject* o = needed_object(r, a[0], "setactive", fail);
+  if (!o) return;
+  bool on = false;
+  if (!parse_switch(a[1], on)) {
+    fail = Failure{"setactive wants 0 or 1"};
+    return;
+  }
+  o->set_active(on);
+}
+
+void setenabled(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  SceneObject* o = r.object(a[0], fail);
+  if (fail) return;
+  Component* c = o ? o->get(a[1].text) : nullptr;
+  if (!c) {
+    fail = Failure{"setenabled: \"" + a[0].text + "\" has no " + a[1].text};
+    return;
+  }
+  bool on = false;
+  if (!parse_switch(a[2], on)) {
+    fail = Failure{"setenabled wants 0 or 1"};
+    return;
+  }
+  c->set_enabled(on);
+}
+
+QueryValue adcount(ScenarioRunner& r, const Args& a, std::optional<Failure>&) {
+  return QueryValue::of_int(r.engine().ads().count(a[0].text));
+}
+
+constexpr ScenarioRunner::ActionRow kActions[] = {
+    {"goto", 1, 1, go_to},          {"look", 1, 1, look},
+    {"move", 2, 2, move},           {"turn", 2, 2, turn},
+    {"jump", 0, 0, jump},           {"teacher", 1, 1, teacher},
+    {"setactive", 2, 2, setactive}, {"setenabled", 3, 3, setenabled},
+};
+
+constexpr ScenarioRunner::QueryRow kQueries[] = {
+    {"adcount", 1, adcount},
+};
+
 }  // namespace
 
 void add_play_commands(ScenarioRunner& runner) {
-  ScenarioRunner* r = &runner;
-
-  runner.add_action("goto", 1, 1, [r](const Args& a, std::optional<Failure>& fail) {
-    FirstPersonController* player = player_of(r->engine(), fail);
-    if (!player) return;
-    SceneObject* target = r->object(a[0], fail);
-    if (fail) return;
-    if (!target) {
-      fail = Failure{"goto: no object \"" + a[0].text + "\""};
-      return;
-    }
-    std::string why;
-    auto spot = find_placement(*r->engine().scene(), *player, *target, 2.0f, why);
-    if (!spot) {
-      fail = Failure{"goto " + a[0].text + ": " + why};
-      return;
-    }
-    place_player(*player, *spot);
-    settle(*r);
-  });
-
-  runner.add_action("look", 1, 1, [r](const Args& a, std::optional<Failure>& fail) {
-    FirstPersonController* player = player_of(r->engine(), fail);
-    if (!player) return;
-    SceneObject* target = r->object(a[0], fail);
-    if (fail) return;
-    if (!target) {
-      fail = Failure{"look: no object \"" + a[0].text + "\""};
-      return;
-    }
-    player->look_at(aim_point(*target));
-    settle(*r);
-  });
-
-  runner.add_action("move", 2, 2, [r](const Args& a, std::optional<Failure>& fail) {
-    float x = 0, y = 0;
-    if (!parse_float(a[0].text, x) || !parse_float(a[1].text, y) || std::fabs(x) > 1 ||
-        std::fabs(y) > 1) {
-      fail = Failure{"move wants X Y, each from -1 to 1"};
-      return;
-    }
-    r->engine().input().set_move({x, y});
-  });
-
-  runner.add_action("turn", 2, 2, [r](const Args& a, std::optional<Failure>& fail) {
-    float dx = 0, dy = 0;
-    if (!parse_float(a[0].text, dx) || !parse_float(a[1].text, dy)) {
-      fail = Failure{"turn wants DX DY in degrees"};
-      return;
-    }
-    if (!player_of(r->engine(), fail)) return;
-    r->engine().input().add_look({dx, dy});
-    r->run_frames(1);
-  });
-
-  runner.add_action("jump", 0, 0, [r](const Args&, std::optional<Failure>& fail) {
-    if (!player_of(r->engine(), fail)) return;
-    r->engine().input().press_jump();
-    r->run_frames(1);
-  });
-
-  runner.add_action("teacher", 1, 1, [r](const Args& a, std::optional<Failure>& fail) {
-    if (a[0].text != "off" && a[0].text != "on") {
-      fail = Failure{"teacher wants off or on"};
-      return;
-    }
-    r->engine().set_flag("teacher_frozen", a[0].text == "off");
-  });
-
-  runner.add_action("setactive", 2, 2, [r](const Args& a, std::optional<Failure>& fail) {
-    SceneObject* o = r->object(a[0], fail);
-    if (fail) return;
-    if (!o) {
-      fail = Failure{"setactive: no object \"" + a[0].text + "\""};
-      return;
-    }
-    if (a[1].text != "0" && a[1].text != "1") {
-      fail = Failure{"setactive wants 0 or 1"};
-      return;
-    }
-    o->set_active(a[1].text == "1");
-  });
-
-  runner.add_action("setenabled", 3, 3, [r](const Args& a, std::optional<Failure>& fail) {
-    SceneObject* o = r->object(a[0], fail);
-    if (fail) return;
-    Component* c = o ? o->get(a[1].text) : nullptr;
-    if (!c) {
-      fail = Failure{"setenabled: \"" + a[0].text + "\" has no " + a[1].text};
-      return;
-    }
-    if (a[2].text != "0" && a[2].text != "1") {
-      fail = Failure{"setenabled wants 0 or 1"};
-      return;
-    }
-    c->set_enabled(a[2].text == "1");
-  });
-
-  runner.add_query("adcount", 1, [r](const Args& a, std::optional<Failure>&) {
-    return QueryValue::of_int(r->engine().ads().count(a[0].text));
-  });
+  runner.add_actions(kActions);
+  runner.add_queries(kQueries);
 }
 
 }  // namespace ph::app

@@ -7,9 +7,12 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/query_value.hpp"
 #include "app/scenario_words.hpp"
 
 namespace ph {
@@ -18,30 +21,6 @@ class SceneObject;
 }  // namespace ph
 
 namespace ph::app {
-
-// What a query found, and how an expectation is compared with it.
-struct QueryValue {
-  enum class Kind { integer, text, word, integers, decimals, scale, scene, missing };
-  Kind kind = Kind::missing;
-  std::int64_t integer = 0;
-  std::string text;
-  std::vector<std::int64_t> integers;
-  std::vector<double> decimals;
-  int places = 2;
-  int scene_index = -1;
-
-  static QueryValue of_int(std::int64_t v);
-  static QueryValue of_bool(bool v) { return of_int(v ? 1 : 0); }
-  static QueryValue of_text(std::string v);
-  static QueryValue of_word(std::string v);
-  static QueryValue of_ints(std::vector<std::int64_t> v);
-  static QueryValue of_decimals(std::vector<double> v, int places);
-  static QueryValue none();
-
-  std::string shown() const;
-  // Whether `wanted` matches; nothing (with `error`) when `wanted` is malformed.
-  std::optional<bool> matches(const std::vector<Word>& wanted, std::string& error) const;
-};
 
 class ScenarioRunner {
  public:
@@ -65,10 +44,27 @@ class ScenarioRunner {
   void add_query(std::string name, int arity, Query query);
   void add_action(std::string name, int min_args, int max_args, Action action);
 
+  // A table of commands, one row a command word.
+  struct QueryRow {
+    std::string_view name;
+    int arity;
+    QueryValue (*query)(ScenarioRunner& runner, const Args& args, std::optional<Failure>& fail);
+  };
+  struct ActionRow {
+    std::string_view name;
+    int min_args, max_args;
+    void (*action)(ScenarioRunner& runner, const Args& args, std::optional<Failure>& fail);
+  };
+  void add_queries(std::span<const QueryRow> rows);
+  void add_actions(std::span<const ActionRow> rows);
+
   Engine& engine() { return engine_; }
   // Runs frames of the current frame time.
   void run_frames(std::int64_t n);
   void run_seconds(double seconds);
+  void set_frame_time(double seconds) { frame_time_ = seconds; }
+  // Unscaled game time when the runner started.
+  double start_time() const { return start_time_; }
   // The frame of a press or tap (and the first frame of a scene it loads).
   void run_press_frame();
   // Resolves a designator; a malformed one fails the command.
@@ -84,9 +80,12 @@ class ScenarioRunner {
     int min_args, max_args;
     Action action;
   };
-  void add_builtin_commands();
   // False when the scenario must stop (bad line).
   bool run_line(int number, const std::vector<Word>& words);
+  bool run_query(int number, const std::vector<Word>& words, bool expect, const QueryEntry& entry);
+  bool run_action(int number, const std::vector<Word>& words, const ActionEntry& entry);
+  // "error: line N: ...", and the scenario stops.
+  bool bad_line(int number, const std::string& message);
 
   Engine& engine_;
   std::ostream& out_;
@@ -98,5 +97,10 @@ class ScenarioRunner {
   double target_time_ = 0;
   bool failed_ = false;
 };
+
+// The runner's own commands: the ones about time, the store, scenes and
+// presses, and the queries of what the game shows.
+std::span<const ScenarioRunner::ActionRow> core_actions();
+std::span<const ScenarioRunner::QueryRow> core_queries();
 
 }  // namespace ph::app
