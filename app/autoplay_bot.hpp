@@ -1,0 +1,189 @@
+#pragma once
+// The autoplay bot's inside, shared by its files: one file a group of
+// phases, and one each for walking, doors and aiming.
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/autoplay.hpp"
+#include "app/player_placement.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/nav/nav_mesh.hpp"
+#include "engine/platform/first_person_controller.hpp"
+#include "engine/ui/button.hpp"
+
+namespace ph::app {
+
+inline constexpr float kReach = 3.0f;          // the probe's ray
+inline constexpr float kCornerReached = 0.4f;  // near enough to a path corner to head for the next
+inline constexpr float kSpotReached = 0.25f;   // near enough to the spot chosen to act from
+inline constexpr double kStuckAfter = 1.2;     // seconds of walking without getting 0.25 m nearer
+inline constexpr double kStillAfter = 0.4;     // seconds of pushing the stick without moving
+inline constexpr double kSettle = 0.3;         // after a press, for the step's effects to land
+inline constexpr float kTeacherBerth = 0.1f;   // kept between the player and a frozen teacher
+inline constexpr float kFloorRoom = 0.5f;      // between the player and a thing on the floor
+
+inline std::string one_decimal(double v) {
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(1) << v;
+  return s.str();
+}
+
+inline Vec3 flat(Vec3 v) {
+  return {v.x, 0, v.z};
+}
+inline float flat_distance(Vec3 a, Vec3 b) {
+  return length(flat(a - b));
+}
+inline float yaw_of(Vec3 d) {
+  return std::atan2(d.x, d.z) * kRadToDeg;
+}
+
+inline Button* button_named(Scene& scene, std::string_view name) {
+  SceneObject* o = scene.find(name);
+  if (!o) o = scene.find_any(name);
+  return o ? o->get<Button>() : nullptr;
+}
+
+inline bool active(Scene& scene, std::string_view name) {
+  SceneObject* o = scene.find(name);
+  return o && o->active_in_scene();
+}
+
+inline bool open_door(const SceneObject& o) {
+  auto* anim = o.get<Animator>();
+  return anim && anim->last_state() == "dooranim";
+}
+
+class Autoplay::Bot {
+ public:
+  Bot(Engine& engine, AutoplaySettings settings);
+  bool step(double dt);
+  AutoplayResult result;
+
+ private:
+  enum class Phase { start, intro, choose, walk, door, aim, press, settle, exit, ending, over };
+  enum class Walked { moving, arrived, stuck };
+
+  struct Route {
+    Vec3 goal;
+    float arrive = kSpotReached;
+    std::vector<Vec3> corners;
+    std::size_t next = 1;
+    std::optional<Vec3> look;  // what to look at on the last stretch
+    // Progress, to notice being held up: the way left when the last
+    // stretch of time began, and where the player then stood.
+    float window_left = std::numeric_limits<float>::infinity();
+    double window_at = 0;
+    Vec3 best_place;         // where the player was when last getting nearer
+    double still_since = 0;  // since when the player has not been moving
+    float pushed = 0;        // how far the stick was pushed last frame
+    // A short step back after being held up.
+    Vec3 back_to;
+    double back_off_until = -1;
+    bool jump = false;  // held at a riser: jump onto it on the next run-up
+  };
+
+  double now() const { return engine_.time().unscaled_time(); }
+  double phase_time() const { return now() - phase_started_; }
+  void enter(Phase p) {
+    phase_ = p;
+    phase_started_ = now();
+  }
+  void fail(std::string reason);
+  std::string where() const;
+  Scene& scene() { return *engine_.scene(); }
+  Vec3 feet() const { return player_->object().position(); }
+  const std::string& code() const { return codes_[index_]; }
+  void press(Button* b) {
+    engine_.queue_input([b] { b->click(); });
+  }
+  static bool pressable(const Button* b) { return b && b->pressable(); }
+  bool caught();
+
+  // The phases, one handler each. The objective panel and the intro
+  // (autoplay_intro.cpp):
+  void start();
+  void intro();
+  // A step of the chain: choosing its target (autoplay_choose.cpp), then
+  // getting there and acting on it (autoplay_act.cpp).
+  void choose();
+  void keep_off_the_target();
+  void walking();
+  void aim();
+  void press_action();
+  void settle();
+  // Out through the exit, then the ending (autoplay_exit.cpp).
+  void leave();
+  void ending();
+  // A closed door in the way (autoplay_doors.cpp).
+  void door();
+
+  // Looking, as a hand on the look area would (autoplay_aiming.cpp): at most turn_rate degrees a
+  // second. True once the view is on the point.
+  bool turn_to(float yaw, float pitch);
+  bool turn_toward(Vec3 point);
+  bool aimed_at(const SceneObject& o);
+  // Whether the eye, standing there, sees the object's point within reach.
+  bool sees_from(Vec3 feet_at, const SceneObject& o, Vec3 point);
+  // What the crosshair is on, for messages.
+  std::string in_sight();
+
+  // Walking (autoplay_walking.cpp).
+  bool plan(Vec3 goal, float arrive);
+  bool replan() { return plan(route_.goal, route_.arrive); }
+  float distance_left() const;
+  Walked walk();
+  // A riser a stride ahead that wants a jump (the music room's stage), taken
+  // at `run_up` metres a second or more.
+  bool step_up_ahead(Vec3 heading, float run_up);
+  bool near_teacher(Vec3 p);
+  // Held up: a closed door ahead gets opened, else a step back and a new path.
+  void on_stuck();
+  SceneObject* door_ahead();  // autoplay_doors.cpp
+  // A mesh of all the player bumps into, props, open door leaves and the
+  // frozen teacher included, for paths round them.
+  void build_bump_mesh();
+
+  Engine& engine_;
+  AutoplaySettings settings_;
+  std::uint64_t generation_ = 0;
+  FirstPersonController* player_ = nullptr;
+  const NavMesh* mesh_ = nullptr;
+  std::unique_ptr<NavMesh> bump_mesh_;
+  double bump_mesh_built_ = -1e9;
+  std::vector<std::string> codes_;
+  std::size_t index_ = 0;
+  Phase phase_ = Phase::start;
+  double dt_ = 1.0 / 60.0;
+  double started_ = 0;
+  double play_started_ = -1;
+  double phase_started_ = 0;
+  double step_started_ = 0;
+  float walked_ = 0;  // metres in this step, for the debug log
+  Vec3 last_feet_;
+  bool skip_pressed_ = false;
+
+  SceneObject* target_ = nullptr;
+  std::string target_name_;  // as it was chosen: a step may rename it
+  Placement spot_;
+  bool closer_tried_ = false;
+  Route route_;
+
+  SceneObject* door_ = nullptr;
+  Phase resume_ = Phase::walk;  // what the door phase goes back to
+  bool door_pressed_ = false;
+  double door_pressed_at_ = 0;
+  std::vector<const SceneObject*> doors_tried_;
+};
+
+}  // namespace ph::app
