@@ -8,16 +8,7 @@
 namespace ph::app {
 
 void Autoplay::Bot::walking() {
-  switch (walk()) {
-    case Walked::arrived:
-      enter(Phase::aim);
-      break;
-    case Walked::stuck:
-      on_stuck();
-      break;
-    case Walked::moving:
-      break;
-  }
+  if (walk_on()) enter(Phase::aim);
 }
 
 void Autoplay::Bot::aim() {

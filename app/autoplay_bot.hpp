@@ -143,6 +143,8 @@ class Autoplay::Bot {
   bool replan() { return plan(route_.goal, route_.arrive); }
   float distance_left() const;
   Walked walk();
+  // Walks on; true once there. Held up, it looks for a way round.
+  bool walk_on();
   // A riser a stride ahead that wants a jump (the music room's stage), taken
   // at `run_up` metres a second or more.
   bool step_up_ahead(Vec3 heading, float run_up);

@@ -33,16 +33,8 @@ void Autoplay::Bot::leave() {
     }
     route_.look.reset();
   }
-  switch (walk()) {
-    case Walked::arrived:
-      engine_.input().set_move({0, 0.3f});  // in the box, and the game has not noticed yet
-      break;
-    case Walked::stuck:
-      on_stuck();
-      break;
-    case Walked::moving:
-      break;
-  }
+  if (walk_on())
+    engine_.input().set_move({0, 0.3f});  // in the box, and the game has not noticed yet
 }
 
 void Autoplay::Bot::ending() {

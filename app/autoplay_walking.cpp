@@ -160,6 +160,12 @@ Autoplay::Bot::Walked Autoplay::Bot::walk() {
   return Walked::moving;
 }
 
+bool Autoplay::Bot::walk_on() {
+  Walked w = walk();
+  if (w == Walked::stuck) on_stuck();
+  return w == Walked::arrived;
+}
+
 bool Autoplay::Bot::step_up_ahead(Vec3 heading, float run_up) {
   if (!player_->grounded()) return false;
   auto* body = player_->object().get<Rigidbody>();

@@ -22,117 +22,97 @@ bool parse_size(const std::string& text, int& w, int& h) {
 
 // A flag: its argument's name (empty for a switch), the help text (lines
 // after the first start with '\n'; empty keeps the flag out of the help),
-// and what it does with the argument. A handler returns false with `error`.
+// what a good argument is, for the error, and what it does with the
+// argument: false when the argument is not what it wants.
 struct Flag {
   std::string_view name;
   std::string_view argument;
   std::string_view help;
-  bool (*apply)(Options& out, const std::string& value, std::string& error);
+  std::string_view wants;
+  bool (*apply)(Options& out, const std::string& value);
 };
 
 // Switches and plain strings need no checking.
 template <bool Options::*Field>
-bool set_switch(Options& o, const std::string&, std::string&) {
+bool set_switch(Options& o, const std::string&) {
   o.*Field = true;
   return true;
 }
 template <std::string Options::*Field>
-bool set_text(Options& o, const std::string& v, std::string&) {
+bool set_text(Options& o, const std::string& v) {
   o.*Field = v;
   return true;
 }
-
-bool seconds_into(std::optional<double>& into, const char* flag, const std::string& v,
-                  std::string& error) {
+template <std::optional<double> Options::*Field>
+bool set_seconds(Options& o, const std::string& v) {
   double s = 0;
-  if (!parse_decimal(v, s) || s < 0) {
-    error = std::string(flag) + " wants a number of seconds, not \"" + v + "\"";
-    return false;
-  }
-  into = s;
+  if (!parse_decimal(v, s) || s < 0) return false;
+  o.*Field = s;
   return true;
 }
 
 // In the order the help lists them.
 const Flag kFlags[] = {
-    {"--headless", "", "run without a window (default: open the window)",
+    {"--headless", "", "run without a window (default: open the window)", "",
      set_switch<&Options::headless>},
-    {"--scene", "NAME", "start at this scene", set_text<&Options::scene>},
-    {"--seconds", "S", "run S seconds of game time, then quit (headless)",
-     [](Options& o, const std::string& v, std::string& error) {
-       return seconds_into(o.seconds, "--seconds", v, error);
-     }},
-    {"--scenario", "FILE", "run a scenario file of commands", set_text<&Options::scenario>},
-    {"--check-scenes", "", "load every scene of the build list and report problems",
+    {"--scene", "NAME", "start at this scene", "", set_text<&Options::scene>},
+    {"--seconds", "S", "run S seconds of game time, then quit (headless)", "a number of seconds",
+     set_seconds<&Options::seconds>},
+    {"--scenario", "FILE", "run a scenario file of commands", "", set_text<&Options::scenario>},
+    {"--check-scenes", "", "load every scene of the build list and report problems", "",
      set_switch<&Options::check_scenes>},
     {"--store", "PATH",
      "settings store file (or :memory:); default: $PRANKHOUSE_STORE,\n"
      "else the per-user data folder",
-     set_text<&Options::store>},
-    {"--data", "DIR", "folder holding scenes/ (default: next to the program)",
+     "", set_text<&Options::store>},
+    {"--data", "DIR", "folder holding scenes/ (default: next to the program)", "",
      set_text<&Options::data>},
-    {"--ads", "MODE", "simulated adverts: ready, none, fail or skip",
-     [](Options& o, const std::string& v, std::string& error) {
+    {"--ads", "MODE", "simulated adverts: ready, none, fail or skip", "ready, none, fail or skip",
+     [](Options& o, const std::string& v) {
        o.ads = v;
-       if (v == "ready" || v == "none" || v == "fail" || v == "skip") return true;
-       error = "--ads wants ready, none, fail or skip, not \"" + v + "\"";
-       return false;
+       return v == "ready" || v == "none" || v == "fail" || v == "skip";
      }},
-    {"--seed", "N", "seed for the game's random numbers",
-     [](Options& o, const std::string& v, std::string& error) {
+    {"--seed", "N", "seed for the game's random numbers", "a whole number",
+     [](Options& o, const std::string& v) {
        std::uint32_t s = 0;
-       if (!parse_whole(v, s)) {
-         error = "--seed wants a whole number, not \"" + v + "\"";
-         return false;
-       }
+       if (!parse_whole(v, s)) return false;
        o.seed = s;
        return true;
      }},
-    {"--log-level", "LEVEL", "debug, info, warn, error or off", set_text<&Options::log_level>},
-    {"--autoplay", "", "headless: the bot plays --scene, else scene1 to scene15",
+    {"--log-level", "LEVEL", "debug, info, warn, error or off", "", set_text<&Options::log_level>},
+    {"--autoplay", "", "headless: the bot plays --scene, else scene1 to scene15", "",
      set_switch<&Options::autoplay>},
-    {"--autoplay-teacher", "", "with --autoplay: the teacher is not frozen",
+    {"--autoplay-teacher", "", "with --autoplay: the teacher is not frozen", "",
      set_switch<&Options::autoplay_teacher>},
-    {"--size", "WxH", "the window's size (default 1280x720)",
-     [](Options& o, const std::string& v, std::string& error) {
-       if (parse_size(v, o.width, o.height)) return true;
-       error = "--size wants WIDTHxHEIGHT, such as 1280x720, not \"" + v + "\"";
-       return false;
-     }},
+    {"--size", "WxH", "the window's size (default 1280x720)", "WIDTHxHEIGHT, such as 1280x720",
+     [](Options& o, const std::string& v) { return parse_size(v, o.width, o.height); }},
     {"--screenshot", "PNG",
      "write what the window shows to PNG, then quit: after --after\n"
      "seconds of game time, or when the scenario ends",
-     set_text<&Options::screenshot>},
-    {"--after", "SECONDS", "game seconds before the screenshot (default 0)",
-     [](Options& o, const std::string& v, std::string& error) {
-       return seconds_into(o.after, "--after", v, error);
-     }},
-    {"--frames", "N", "run N frames in the window, then quit",
-     [](Options& o, const std::string& v, std::string& error) {
+     "", set_text<&Options::screenshot>},
+    {"--after", "SECONDS", "game seconds before the screenshot (default 0)", "a number of seconds",
+     set_seconds<&Options::after>},
+    {"--frames", "N", "run N frames in the window, then quit", "a whole number of frames",
+     [](Options& o, const std::string& v) {
        std::int64_t n = 0;
-       if (!parse_whole(v, n) || n < 1) {
-         error = "--frames wants a whole number of frames, not \"" + v + "\"";
-         return false;
-       }
+       if (!parse_whole(v, n) || n < 1) return false;
        o.frames = n;
        return true;
      }},
-    {"--report-frames", "", "print the median and 95th-percentile frame time at the end",
+    {"--report-frames", "", "print the median and 95th-percentile frame time at the end", "",
      set_switch<&Options::report_frames>},
     {"--look-sensitivity", "X", "factor on mouse and touch look, 0.1 to 10 (default 1)",
-     [](Options& o, const std::string& v, std::string& error) {
+     "a number from 0.1 to 10",
+     [](Options& o, const std::string& v) {
        double k = 0;
-       if (!parse_decimal(v, k) || k < 0.1 || k > 10) {
-         error = "--look-sensitivity wants a number from 0.1 to 10, not \"" + v + "\"";
-         return false;
-       }
+       if (!parse_decimal(v, k) || k < 0.1 || k > 10) return false;
        o.look_sensitivity = k;
        return true;
      }},
-    {"--invert-y", "", "moving the mouse or a finger up looks down",
+    {"--invert-y", "", "moving the mouse or a finger up looks down", "",
      set_switch<&Options::invert_y>},
-    {"--help", "", "this text", set_switch<&Options::help>},
-    {"-h", "", "", set_switch<&Options::help>},
+    {"--help", "", "this text", "", set_switch<&Options::help>},
+    {"-h", "", "", "", set_switch<&Options::help>},
 };
 
 const Flag* flag_named(std::string_view name) {
@@ -206,7 +186,10 @@ bool parse_options(const std::vector<std::string>& args, Options& out, std::stri
       }
       value = &args[++i];
     }
-    if (!flag->apply(out, *value, error)) return false;
+    if (!flag->apply(out, *value)) {
+      error = a + " wants " + std::string(flag->wants) + ", not \"" + *value + "\"";
+      return false;
+    }
   }
   return check_combinations(out, error);
 }

@@ -49,5 +49,20 @@ TEST(WindowOptions, MismatchedOrBadFlagsAreRefused) {
   }
 }
 
+TEST(Options, HelpListsEachFlagWithItsArgumentInOneColumn) {
+  std::string help = usage();
+  for (const char* line : {
+           "\n  --headless            run without a window",
+           "\n  --look-sensitivity X  factor on mouse and touch look",
+           "\n                        else the per-user data folder\n",
+           "\n  --help                this text\n",
+       })
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  EXPECT_EQ(help.find("-h "), std::string::npos);  // the short form stays out of the list
+  Options o;
+  std::string error;
+  EXPECT_TRUE(parse_options({"-h"}, o, error) && o.help) << error;
+}
+
 }  // namespace
 }  // namespace ph::app
