@@ -74,6 +74,9 @@ TEST_F(ScenarioProgram, ABadLineStopsAtOnceWithExitCode2) {
       {"active @NoSuchType.field\n", "unknown type \"NoSuchType\""},
       {"scene smoke\ntap nodot\n", "tap wants Type.operation"},
       {"ads maybe\n", "ads wants ready, none, fail or skip"},
+      {"tap a.b 1 2\n", "error: line 1: tap takes 1 to 2 argument(s)"},
+      {"setint coins\n", "error: line 1: setint takes 2 argument(s)"},
+      {"expect\n", "error: line 1: expect needs a query"},
   };
   for (const auto& c : cases) {
     auto r = run(c.scenario);
