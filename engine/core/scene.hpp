@@ -2,6 +2,7 @@
 // A scene: its objects, the scripts on them, their routines and the systems
 // (physics, navigation) that live as long as the scene does.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ class Scene {
   Engine& engine() const { return *engine_; }
   const std::string& name() const { return name_; }
   int build_index() const { return build_index_; }
+  // The folder the scene's files came from (empty for a scene built in code):
+  // scripts read their data files from there.
+  const std::filesystem::path& content_dir() const { return content_dir_; }
+  void set_content_dir(std::filesystem::path dir) { content_dir_ = std::move(dir); }
 
   SceneObject& create(std::string name, SceneObject* parent = nullptr);
   // Objects in creation order (scene-file order, parents before children).
@@ -110,6 +115,7 @@ class Scene {
   Engine* engine_;
   std::string name_;
   int build_index_;
+  std::filesystem::path content_dir_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   // Name and tag indexes; each list keeps creation order.
   StringMap<std::vector<SceneObject*>> by_name_;

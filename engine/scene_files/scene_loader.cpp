@@ -399,6 +399,7 @@ std::unique_ptr<Scene> SceneLoader::load_file(Engine& engine, const fs::path& fi
                                               const std::string& name, int build_index,
                                               std::vector<std::string>& errors) const {
   auto scene = std::make_unique<Scene>(engine, name, build_index);
+  scene->set_content_dir(dir_);
   std::size_t before = errors.size();
   if (!fs::exists(file)) {
     errors.push_back(file.string() + ": no such scene file");

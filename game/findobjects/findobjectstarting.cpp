@@ -2,7 +2,6 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "game/common/object_ops.hpp"
 #include "game/findobjects/countdownscript.hpp"
 
 namespace game {
@@ -29,12 +28,7 @@ ph::Routine findobjectstarting::opening() {
 }
 
 void findobjectstarting::skipfun() {
-  set_active(Gameplaycamera, true);
-  set_canvas_enabled(Gameplayui, true);
-  set_canvas_enabled(Gameplayuicanvas, true);
-  set_active(fcanvas, true);
-  set_active(Level1, false);
-  set_active(Enemy, true);
+  hand_over();
   if (auto* clock = countdown ? countdown->get<countdownscript>() : nullptr)
     clock->set_enabled(true);
 }

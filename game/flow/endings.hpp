@@ -1,8 +1,8 @@
 #pragma once
 // The stage endings: when the player reaches the exit, the teacher meets the
 // prank; then the stage-complete panel shows and the next stage unlocks. Each
-// stage has its ending class; the steps of every ending are a table
-// (endings.cpp).
+// stage has its ending class; what every ending does is its story file,
+// scenes/stories/stageN/ending.json.
 #include "engine/core/routine.hpp"
 #include "game/flow/sequence.hpp"
 
@@ -22,18 +22,15 @@ class EndingScript : public SequenceScript {
   void start() override;
   // The last step: the adverts, the stage-complete panel, the next stage's key.
   void finish();
+  const char* story_name() const override { return "ending"; }
 
  protected:
-  virtual ph::Routine dela() = 0;
-  // The stage this ending belongs to (1 to 15).
-  virtual int stage() const = 0;
+  ph::Routine dela() { return play_story(); }
+  void finished() override { finish(); }
 };
 
 #define PH_ENDING(Name, Stage) \
   PH_COMPONENT(Name)           \
-                               \
- protected:                    \
-  ph::Routine dela() override; \
   int stage() const override { \
     return Stage;              \
   }                            \
@@ -82,8 +79,6 @@ class level9khtamanimation : public EndingScript {
 class level10khtamanimation : public EndingScript {
   PH_ENDING(level10khtamanimation, 10)
   ph::SceneObject* granny = nullptr;
-  // She keeps facing her target on every tick.
-  void tick() override;
 };
 class level11khtamanimation : public EndingScript {
   PH_ENDING(level11khtamanimation, 11)

@@ -8,59 +8,119 @@
 
 namespace game {
 
-void SequenceScript::own_sound(bool on) {
-  set_audio_enabled(&object(), on);
+using Verb = SequenceAction::Verb;
+
+const Sequence& SequenceScript::story() {
+  if (!story_) {
+    std::string error;
+    auto read = read_sequence(story_file(scene(), stage(), story_name()), error);
+    if (read) {
+      story_ = std::make_shared<const Sequence>(std::move(*read));
+    } else {
+      ph::log_error(type_name(), ": ", error, " (the scene plays no steps)");
+      story_ = std::make_shared<const Sequence>();
+    }
+  }
+  return *story_;
 }
 
-void SequenceScript::play_own_sound() {
-  game::play_sound(&object());
+std::vector<std::string> SequenceScript::check_story() const {
+  std::string error;
+  auto s = read_sequence(story_file(scene(), stage(), story_name()), error);
+  if (!s) return {error};
+  std::vector<std::string> problems;
+  auto add = [&](const std::vector<SequenceAction>& list) {
+    for (auto& p : check_actions(*s, list, *this)) problems.push_back(std::move(p));
+  };
+  for (const SequenceStep& step : s->steps) add(step.actions);
+  add(s->hand_over);
+  add(s->every_frame);
+  if (std::string_view(story_name()) != "intro" && !s->skip_button.empty())
+    problems.push_back(s->file + ": skip_button: only an intro has a skip button");
+  return problems;
 }
 
-ph::SceneObject* SequenceScript::named(std::string_view name) {
-  ph::SceneObject* o = find(name);
-  if (!o) ph::log_warn(type_name(), ": no active object \"", name, "\"");
-  return o;
+ph::Routine SequenceScript::play_story() {
+  // The routine keeps its own hold on the steps it walks.
+  story();
+  std::shared_ptr<const Sequence> s = story_;
+  for (const SequenceStep& step : s->steps) {
+    run(step.actions, *this);
+    co_await ph::wait_seconds(step.wait);
+  }
+  finished();
 }
 
-ph::SceneObject* SequenceScript::figure() {
-  return named("OverpoweredGranny");
+void SequenceScript::tick() {
+  const Sequence& s = story();
+  if (!s.every_frame.empty()) run(s.every_frame, *this);
 }
 
-void SequenceScript::figure_tween(bool on) {
-  ph::SceneObject* f = figure();
-  if (auto* t = f ? f->get<ph::Tween>() : nullptr) t->set_enabled(on);
+void SequenceScript::run(const std::vector<SequenceAction>& actions,
+                         const ph::Component& fields_of) {
+  for (const SequenceAction& a : actions) perform(a, fields_of);
 }
 
-void SequenceScript::figure_turn(float degrees) {
-  if (ph::SceneObject* f = figure()) f->rotate_y(degrees);
+ph::SceneObject* SequenceScript::resolve(const SequenceObject& o, const ph::Component& fields_of) {
+  switch (o.kind) {
+    case SequenceObject::Kind::self:
+      return &fields_of.object();
+    case SequenceObject::Kind::named: {
+      ph::SceneObject* found = find(o.name);
+      if (!found) ph::log_warn(type_name(), ": no active object \"", o.name, "\"");
+      return found;
+    }
+    case SequenceObject::Kind::field: {
+      std::string error;
+      ph::SceneObject* held = field_object(fields_of, o.name, error);
+      if (!error.empty()) ph::log_warn(story().file, ": ", error);
+      return held;
+    }
+  }
+  return nullptr;
 }
 
-void SequenceScript::path(ph::SceneObject* o, bool on) {
-  if (auto* p = o ? o->get<ph::PathFollower>() : nullptr) p->set_enabled(on);
-}
-
-void SequenceScript::plays(ph::SceneObject* o, std::string_view state) {
-  play_animation(o, state);
-}
-
-void SequenceScript::sound(ph::SceneObject* o, bool on) {
-  set_audio_enabled(o, on);
-}
-
-void SequenceScript::play_sound(ph::SceneObject* o) {
-  game::play_sound(o);
-}
-
-void SequenceScript::animator(ph::SceneObject* o, bool on) {
-  set_animator_enabled(o, on);
-}
-
-void SequenceScript::faces(ph::SceneObject* who, ph::SceneObject* target) {
-  if (who && target) who->look_at(target->position());
-}
-
-void SequenceScript::show(ph::SceneObject* o, bool on) {
-  set_active(o, on);
+void SequenceScript::perform(const SequenceAction& a, const ph::Component& fields_of) {
+  ph::SceneObject* o = resolve(a.object, fields_of);
+  switch (a.verb) {
+    case Verb::show:
+    case Verb::hide:
+      set_active(o, a.verb == Verb::show);
+      break;
+    case Verb::path_on:
+    case Verb::path_off:
+      if (auto* p = o ? o->get<ph::PathFollower>() : nullptr)
+        p->set_enabled(a.verb == Verb::path_on);
+      break;
+    case Verb::tween_on:
+    case Verb::tween_off:
+      if (auto* t = o ? o->get<ph::Tween>() : nullptr) t->set_enabled(a.verb == Verb::tween_on);
+      break;
+    case Verb::sound_on:
+    case Verb::sound_off:
+      set_audio_enabled(o, a.verb == Verb::sound_on);
+      break;
+    case Verb::play_sound:
+      play_sound(o);
+      break;
+    case Verb::animator_on:
+    case Verb::animator_off:
+      set_animator_enabled(o, a.verb == Verb::animator_on);
+      break;
+    case Verb::play:
+      play_animation(o, a.state);
+      break;
+    case Verb::turn:
+      if (o) o->rotate_y(a.degrees);
+      break;
+    case Verb::face:
+      if (ph::SceneObject* target = resolve(a.towards, fields_of); o && target)
+        o->look_at(target->position());
+      break;
+    case Verb::place:
+      if (o) o->set_local_position(a.at);
+      break;
+  }
 }
 
 }  // namespace game

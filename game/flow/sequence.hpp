@@ -1,54 +1,47 @@
 #pragma once
-// Scripted scenes (the stage intros and endings) as tables of steps: each
-// step performs its actions, then waits a number of seconds of scaled time;
-// after the last wait the scene finishes.
-#include <span>
+// Scripted scenes (the stage intros and endings): each plays the steps of its
+// story file (scenes/stories/stageN/<name>.json, see sequence_file.hpp), each
+// step's actions then its wait in seconds of scaled time; after the last wait
+// the scene finishes.
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/routine.hpp"
 #include "engine/core/script.hpp"
+#include "game/flow/sequence_file.hpp"
 
 namespace game {
 
-template <class S>
-struct SequenceStep {
-  void (*actions)(S&);  // null: the step only waits
-  float wait;
-};
-
-template <class S>
-ph::Routine play_sequence(S& script, std::span<const SequenceStep<S>> steps, void (*finish)(S&)) {
-  for (const SequenceStep<S>& step : steps) {
-    if (step.actions) step.actions(script);
-    co_await ph::wait_seconds(step.wait);
-  }
-  finish(script);
-}
-
-// The switches a scripted scene makes, in the words of its step table.
 class SequenceScript : public ph::Script {
  public:
-  // The audio source on the script's own object (set to play when switched on).
-  void own_sound(bool on);
-  void play_own_sound();
-  // "The figure": the scene object named "OverpoweredGranny".
-  ph::SceneObject* figure();
-  void figure_path(bool on) { path(figure(), on); }
-  void figure_tween(bool on);
-  void figure_plays(std::string_view state) { plays(figure(), state); }
-  void figure_turn(float degrees);
-  void figure_sound(bool on) { sound(figure(), on); }
-  void play_figure_sound() { play_sound(figure()); }
+  // The story, read on first use. An unreadable file is logged and plays as
+  // a scene of no steps, so play is never stranded.
+  const Sequence& story();
+  // Runs actions whose field names are those of `fields_of` (this script, or
+  // the intro's skip button).
+  void run(const std::vector<SequenceAction>& actions, const ph::Component& fields_of);
+  // The story's every-frame actions.
+  void tick() override;
 
-  void path(ph::SceneObject* o, bool on);
-  void plays(ph::SceneObject* o, std::string_view state);
-  void sound(ph::SceneObject* o, bool on);
-  void play_sound(ph::SceneObject* o);
-  void animator(ph::SceneObject* o, bool on);
-  void faces(ph::SceneObject* who, ph::SceneObject* target);
-  void show(ph::SceneObject* o, bool on);
-  // Objects reached by name.
-  ph::SceneObject* named(std::string_view name);
+  // For the scene checker: the story file read afresh, and what its actions
+  // would miss in this scene.
+  std::vector<std::string> check_story() const;
+
+  // The stage this scene belongs to (1 to 15) and its story's name.
+  virtual int stage() const = 0;
+  virtual const char* story_name() const = 0;
+
+ protected:
+  // The steps, then finished().
+  ph::Routine play_story();
+  virtual void finished() = 0;
+
+ private:
+  ph::SceneObject* resolve(const SequenceObject& o, const ph::Component& fields_of);
+  void perform(const SequenceAction& a, const ph::Component& fields_of);
+  std::shared_ptr<const Sequence> story_;
 };
 
 }  // namespace game

@@ -1,0 +1,230 @@
+#include "game/flow/sequence_file.hpp"
+
+#include <cmath>
+#include <set>
+
+#include "engine/core/scene.hpp"
+#include "engine/scene_files/json_file.hpp"
+#include "engine/scene_files/type_registry.hpp"
+
+namespace game {
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Verb = SequenceAction::Verb;
+
+namespace {
+
+struct VerbRow {
+  const char* word;
+  Verb verb;
+  // The one other key the verb takes ("" for none).
+  const char* argument;
+};
+constexpr VerbRow kVerbs[] = {
+    {"show", Verb::show, ""},
+    {"hide", Verb::hide, ""},
+    {"path_on", Verb::path_on, ""},
+    {"path_off", Verb::path_off, ""},
+    {"tween_on", Verb::tween_on, ""},
+    {"tween_off", Verb::tween_off, ""},
+    {"sound_on", Verb::sound_on, ""},
+    {"sound_off", Verb::sound_off, ""},
+    {"play_sound", Verb::play_sound, ""},
+    {"animator_on", Verb::animator_on, ""},
+    {"animator_off", Verb::animator_off, ""},
+    {"play", Verb::play, "state"},
+    {"turn", Verb::turn, "degrees"},
+    {"face", Verb::face, "towards"},
+    {"place", Verb::place, "at"},
+};
+
+std::string verb_words() {
+  std::string out;
+  for (const VerbRow& row : kVerbs) out += std::string(out.empty() ? "" : ", ") + row.word;
+  return out;
+}
+
+std::string shown(const json& j) {
+  std::string text = j.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return std::string(j.type_name()) + " " + text;
+}
+
+// Thrown inside the reader only; read_sequence turns it into the message.
+struct Bad {
+  std::string where;
+  std::string what;
+};
+
+SequenceObject object_ref(const json& j, const std::string& where) {
+  if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>() == "@")
+    throw Bad{where, "expected an object (\"self\", a field name or \"@Name\"), got " + shown(j)};
+  std::string text = j.get<std::string>();
+  if (text == "self") return {SequenceObject::Kind::self, ""};
+  if (text.front() == '@') return {SequenceObject::Kind::named, text.substr(1)};
+  return {SequenceObject::Kind::field, text};
+}
+
+float number(const json& j, const std::string& where) {
+  if (!j.is_number() || !std::isfinite(j.get<double>()))
+    throw Bad{where, "expected a number, got " + shown(j)};
+  return j.get<float>();
+}
+
+SequenceAction action(const json& j, const std::string& where) {
+  if (!j.is_object())
+    throw Bad{where, "expected an action such as {\"show\": \"news\"}, got " + shown(j)};
+  const VerbRow* row = nullptr;
+  for (const VerbRow& r : kVerbs)
+    if (j.contains(r.word)) {
+      if (row)
+        throw Bad{where, "one verb per action, got \"" + std::string(row->word) + "\" and \"" +
+                             r.word + "\""};
+      row = &r;
+    }
+  if (!row) {
+    std::string first = j.empty() ? "nothing" : "\"" + j.begin().key() + "\"";
+    throw Bad{where, "unknown verb " + first + " (verbs: " + verb_words() + ")"};
+  }
+  std::string verb = row->word;
+  std::string argument = row->argument;
+  for (const auto& [key, value] : j.items())
+    if (key != verb && key != argument)
+      throw Bad{where, verb + ": unknown key \"" + key + "\"" +
+                           (argument.empty() ? " (it takes only its object)"
+                                             : " (it takes its object and \"" + argument + "\")")};
+  if (!argument.empty() && !j.contains(argument))
+    throw Bad{where, verb + ": missing \"" + argument + "\""};
+
+  SequenceAction a;
+  a.verb = row->verb;
+  a.where = where;
+  a.object = object_ref(j[verb], where + "." + verb);
+  std::string at = where + "." + argument;
+  switch (a.verb) {
+    case Verb::play:
+      if (!j[argument].is_string() || j[argument].get<std::string>().empty())
+        throw Bad{at, "expected an animation state name, got " + shown(j[argument])};
+      a.state = j[argument].get<std::string>();
+      break;
+    case Verb::turn:
+      a.degrees = number(j[argument], at);
+      break;
+    case Verb::face:
+      a.towards = object_ref(j[argument], at);
+      break;
+    case Verb::place:
+      if (!j[argument].is_array() || j[argument].size() != 3)
+        throw Bad{at, "expected [x, y, z], got " + shown(j[argument])};
+      a.at = {number(j[argument][0], at + "[0]"), number(j[argument][1], at + "[1]"),
+              number(j[argument][2], at + "[2]")};
+      break;
+    default:
+      break;
+  }
+  return a;
+}
+
+std::vector<SequenceAction> actions(const json& j, const std::string& where) {
+  if (!j.is_array()) throw Bad{where, "expected an array of actions, got " + shown(j)};
+  std::vector<SequenceAction> out;
+  for (std::size_t i = 0; i < j.size(); ++i)
+    out.push_back(action(j[i], where + "[" + std::to_string(i) + "]"));
+  return out;
+}
+
+SequenceStep step(const json& j, const std::string& where) {
+  if (!j.is_object())
+    throw Bad{where, "expected a step such as {\"do\": [...], \"wait\": 2}, got " + shown(j)};
+  for (const auto& [key, value] : j.items())
+    if (key != "do" && key != "wait")
+      throw Bad{where, "unknown key \"" + key + "\" (a step has do, wait)"};
+  if (!j.contains("wait")) throw Bad{where, "missing \"wait\" (seconds after the actions)"};
+  SequenceStep s;
+  s.wait = number(j["wait"], where + ".wait");
+  if (s.wait < 0) throw Bad{where + ".wait", "expected a wait of 0 seconds or more"};
+  if (j.contains("do")) s.actions = actions(j["do"], where + ".do");
+  return s;
+}
+
+}  // namespace
+
+double Sequence::total() const {
+  double t = 0;
+  for (const SequenceStep& s : steps) t += s.wait;
+  return t;
+}
+
+std::optional<Sequence> read_sequence(const fs::path& file, std::string& error) {
+  auto doc = ph::read_json_file(file, error);
+  if (!doc) return std::nullopt;
+  Sequence out;
+  out.file = file.string();
+  try {
+    if (!doc->is_object()) throw Bad{"", "expected an object with \"steps\", got " + shown(*doc)};
+    static const std::set<std::string> kKeys = {"steps", "hand_over", "skip_button", "every_frame"};
+    for (const auto& [key, value] : doc->items())
+      if (!kKeys.contains(key))
+        throw Bad{"", "unknown key \"" + key +
+                          "\" (expected steps, hand_over, skip_button, every_frame)"};
+    if (!doc->contains("steps")) throw Bad{"", "missing \"steps\""};
+    const json& steps = (*doc)["steps"];
+    if (!steps.is_array()) throw Bad{"steps", "expected an array of steps, got " + shown(steps)};
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      out.steps.push_back(step(steps[i], "steps[" + std::to_string(i) + "]"));
+    if (doc->contains("hand_over")) out.hand_over = actions((*doc)["hand_over"], "hand_over");
+    if (doc->contains("skip_button"))
+      out.skip_button = actions((*doc)["skip_button"], "skip_button");
+    if (doc->contains("every_frame"))
+      out.every_frame = actions((*doc)["every_frame"], "every_frame");
+  } catch (const Bad& bad) {
+    error = out.file + ": " + (bad.where.empty() ? "" : bad.where + ": ") + bad.what;
+    return std::nullopt;
+  }
+  return out;
+}
+
+fs::path story_file(const ph::Scene& scene, int stage, const char* name) {
+  return scene.content_dir() / "stories" / ("stage" + std::to_string(stage)) /
+         (std::string(name) + ".json");
+}
+
+ph::SceneObject* field_object(const ph::Component& script, const std::string& field,
+                              std::string& error) {
+  const ph::TypeInfo* type = ph::TypeRegistry::instance().find(script.type_name());
+  const ph::FieldInfo* f = type ? type->field(field) : nullptr;
+  if (!f) {
+    error = std::string(script.type_name()) + " has no field \"" + field + "\"" +
+            (type ? " (fields: " + type->field_names() + ")" : "");
+    return nullptr;
+  }
+  if (!f->get_object) {
+    error =
+        std::string(script.type_name()) + "." + field + " holds " + f->expected + ", not an object";
+    return nullptr;
+  }
+  error.clear();
+  return f->get_object(script, std::nullopt);
+}
+
+std::vector<std::string> check_actions(const Sequence& s, const std::vector<SequenceAction>& list,
+                                       const ph::Component& script) {
+  std::vector<std::string> problems;
+  auto check = [&](const SequenceObject& o, const std::string& where) {
+    std::string error;
+    if (o.kind == SequenceObject::Kind::field) {
+      field_object(script, o.name, error);
+      if (!error.empty()) problems.push_back(s.file + ": " + where + ": " + error);
+    } else if (o.kind == SequenceObject::Kind::named && script.scene().count_named(o.name) == 0) {
+      problems.push_back(s.file + ": " + where + ": " + std::string(script.type_name()) +
+                         " looks up \"" + o.name + "\" by name, but no object has that name");
+    }
+  };
+  for (const SequenceAction& a : list) {
+    check(a.object, a.where);
+    if (a.verb == Verb::face) check(a.towards, a.where + ".towards");
+  }
+  return problems;
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#pragma once
+// A scripted scene read from its story file (scenes/stories/stageN/intro.json
+// or ending.json): steps of actions, each followed by a wait in seconds of
+// scaled time, plus the actions of a few fixed moments.
+//
+//   {
+//     "steps": [
+//       { "wait": 0.3 },
+//       { "do": [{ "path_on": "@OverpoweredGranny" }, { "sound_off": "self" }], "wait": 3 }
+//     ],
+//     "hand_over": [{ "show": "steps1" }],     // intros: just before play starts
+//     "skip_button": [{ "show": "plate" }],    // intros: after a press of skip
+//     "every_frame": [{ "face": "chara", "towards": "target" }]   // endings
+//   }
+//
+// An object is "self" (the script's own object), the name of one of the
+// script's object fields ("chara"), or "@Name": the active object of that name,
+// looked up when the step runs. The skip button's actions name the skip
+// button's own fields.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace ph {
+class Component;
+class Scene;
+class SceneObject;
+}  // namespace ph
+
+namespace game {
+
+struct SequenceObject {
+  enum class Kind { self, field, named };
+  Kind kind = Kind::self;
+  std::string name;  // the field or the object name
+};
+
+struct SequenceAction {
+  enum class Verb {
+    show,
+    hide,
+    path_on,
+    path_off,
+    tween_on,
+    tween_off,
+    sound_on,
+    sound_off,
+    play_sound,
+    animator_on,
+    animator_off,
+    play,
+    turn,
+    face,
+    place,
+  };
+  Verb verb = Verb::show;
+  SequenceObject object;
+  SequenceObject towards;  // face
+  std::string state;       // play
+  float degrees = 0;       // turn
+  ph::Vec3 at;             // place
+  std::string where;       // "steps[2].do[0]", for messages
+};
+
+struct SequenceStep {
+  std::vector<SequenceAction> actions;
+  float wait = 0;
+};
+
+struct Sequence {
+  std::string file;
+  std::vector<SequenceStep> steps;
+  std::vector<SequenceAction> hand_over;
+  std::vector<SequenceAction> skip_button;
+  std::vector<SequenceAction> every_frame;
+
+  // Seconds from the first step to the last wait's end.
+  double total() const;
+};
+
+// Reads a story file. On failure returns nothing and sets `error` to the
+// file, the place and what was expected.
+std::optional<Sequence> read_sequence(const std::filesystem::path& file, std::string& error);
+
+// "<content dir>/stories/stage<N>/<name>.json" for the scene's stage N.
+std::filesystem::path story_file(const ph::Scene& scene, int stage, const char* name);
+
+// What the actions would miss on `script`: fields it lacks (or that hold no
+// object) and "@Name" objects its scene lacks.
+std::vector<std::string> check_actions(const Sequence& s,
+                                       const std::vector<SequenceAction>& actions,
+                                       const ph::Component& script);
+
+// The object a field of `script` holds; null (with `error` set) when the
+// script's type has no such object field.
+ph::SceneObject* field_object(const ph::Component& script, const std::string& field,
+                              std::string& error);
+
+}  // namespace game
