@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/platform/first_person_controller.hpp"
 #include "engine/platform/simulated_ads.hpp"
+#include "game/characters/teacher_ai.hpp"
 
 namespace ph::app {
 namespace {
@@ -107,7 +108,7 @@ void add_play_commands(ScenarioRunner& runner) {
       fail = Failure{"teacher wants off or on"};
       return;
     }
-    r->engine().set_flag("teacher_frozen", a[0].text == "off");
+    r->engine().set_flag(kTeacherFrozenFlag, a[0].text == "off");
   });
 
   runner.add_action("setactive", 2, 2, [r](const Args& a, std::optional<Failure>& fail) {
@@ -140,7 +141,7 @@ void add_play_commands(ScenarioRunner& runner) {
   });
 
   runner.add_query("adcount", 1, [r](const Args& a, std::optional<Failure>&) {
-    return QueryValue::of_int(r->engine().ads().count(a[0].text));
+    return QueryValue::of_int(r->ads().count(a[0].text));
   });
 }
 

@@ -188,8 +188,9 @@ std::optional<bool> QueryValue::matches(const std::vector<Word>& wanted, std::st
   return false;
 }
 
-ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err)
-    : engine_(engine), out_(out), err_(err) {
+ScenarioRunner::ScenarioRunner(Engine& engine, SimulatedAds& ads, std::ostream& out,
+                               std::ostream& err)
+    : engine_(engine), ads_(ads), out_(out), err_(err) {
   start_time_ = engine_.time().unscaled_time();
   target_time_ = start_time_;
   add_builtin_commands();
@@ -390,7 +391,7 @@ void ScenarioRunner::add_builtin_commands() {
       fail = Failure{"ads wants ready, none, fail or skip, not \"" + a[0].text + "\""};
       return;
     }
-    engine_.ads().set_mode(*mode);
+    ads_.set_mode(*mode);
   });
   add_action("press", 1, 1, [this](const Args& a, std::optional<Failure>& fail) {
     SceneObject* o = object(a[0], fail);

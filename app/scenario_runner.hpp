@@ -15,6 +15,7 @@
 namespace ph {
 class Engine;
 class SceneObject;
+class SimulatedAds;
 }  // namespace ph
 
 namespace ph::app {
@@ -45,7 +46,7 @@ struct QueryValue {
 
 class ScenarioRunner {
  public:
-  ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err);
+  ScenarioRunner(Engine& engine, SimulatedAds& ads, std::ostream& out, std::ostream& err);
 
   // 0 when every expectation held, 1 when one failed, 2 on a bad line.
   int run(std::istream& in);
@@ -66,6 +67,7 @@ class ScenarioRunner {
   void add_action(std::string name, int min_args, int max_args, Action action);
 
   Engine& engine() { return engine_; }
+  SimulatedAds& ads() { return ads_; }
   // Runs frames of the current frame time.
   void run_frames(std::int64_t n);
   void run_seconds(double seconds);
@@ -89,6 +91,7 @@ class ScenarioRunner {
   bool run_line(int number, const std::vector<Word>& words);
 
   Engine& engine_;
+  SimulatedAds& ads_;
   std::ostream& out_;
   std::ostream& err_;
   std::map<std::string, QueryEntry> queries_;

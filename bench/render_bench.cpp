@@ -22,6 +22,7 @@
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
+#include "game/characters/teacher_ai.hpp"
 #include "game/stage/gameover.hpp"
 
 namespace {
@@ -75,7 +76,7 @@ std::unique_ptr<ph::Engine> stage() {
   s.find_any("Player")->get<game::Gameover>()->okbutton();
   engine->frame(kDt);
   s.find_any("skipbutton")->get<ph::Button>()->click();
-  engine->set_flag("teacher_frozen", true);
+  engine->set_flag(ph::kTeacherFrozenFlag, true);
   s.find_any("Player")->set_position({8, 0.05f, 8});
   s.find_any("Player")->get<ph::FirstPersonController>()->look_at({24, 1.2f, 8});
   for (int i = 0; i < 60; ++i) engine->frame(kDt);
@@ -114,7 +115,7 @@ void BM_Stage1Draw(benchmark::State& state) {
   auto engine = stage();
   ph::render::Renderer::Stats stats;
   timed_frames(state, [&](Display& d) {
-    d.renderer->draw(engine->scene(), &engine->ads(), 1280, 720);
+    d.renderer->draw(engine->scene(), nullptr, 1280, 720);
     stats = d.renderer->last_frame();
   });
   state.counters["shapes"] = static_cast<double>(stats.instances);
@@ -127,7 +128,7 @@ void BM_Stage1Frame(benchmark::State& state) {
   auto engine = stage();
   Display* shown = &display();
   engine->set_render_hook([&] {
-    if (shown->renderer) shown->renderer->draw(engine->scene(), &engine->ads(), 1280, 720);
+    if (shown->renderer) shown->renderer->draw(engine->scene(), nullptr, 1280, 720);
   });
   timed_frames(state, [&](Display&) { engine->frame(kDt); });
   engine->set_render_hook(nullptr);

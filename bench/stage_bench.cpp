@@ -18,10 +18,10 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/first_person_controller.hpp"
-#include "engine/platform/teacher_ai.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
+#include "game/characters/teacher_ai.hpp"
 #include "game/stage/gameover.hpp"
 
 namespace {

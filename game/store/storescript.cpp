@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/rewards.hpp"
 
 namespace game {
 
@@ -84,7 +85,7 @@ void storescript::enoughcoinpanelclose() {
 }
 
 void storescript::buy(int price, const char* code) {
-  ph::SettingsStore& s = store();
+  ph::KeyValueStore& s = store();
   if (s.get_int(keys::coins) < price) {
     ph::log_info("u don't have enough money");
     set_active(needmore, true);
@@ -140,7 +141,7 @@ void storescript::watchvideoforstar() {
 }
 
 void storescript::RewardedvideoforCoins() {
-  offer_rewarded_video(*this, msg, [this] { store().add_int(keys::coins, 50); });
+  offer_rewarded_video(*this, msg, [this] { pay_rewarded_video(store()); });
 }
 
 void storescript::RewardedvideoforStars() {

@@ -16,7 +16,7 @@ class AdOverlay : public ::testing::Test {
     world.wake();
     ads().set_interactive(true);
   }
-  SimulatedAds& ads() { return world.engine.ads(); }
+  SimulatedAds& ads() { return (*world.ads); }
   void show() {
     ads().show("rewardedVideo", [this](AdResult r) {
       EXPECT_FALSE(result) << "a second result";

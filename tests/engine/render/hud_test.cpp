@@ -37,7 +37,7 @@ class HudTest : public ::testing::Test {
   void paint() {
     batch.clear();
     view.build(world.scene(), 16.0f / 9);
-    hud->paint(&world.scene(), view, layout, &world.engine.ads(), batch);
+    hud->paint(&world.scene(), view, layout, world.ads.get(), batch);
   }
 
   test::TestWorld world;
@@ -94,7 +94,7 @@ TEST_F(HudTest, AnAdvertCoversTheWindowAndDrawsItsCloseButton) {
   world.wake();
   paint();
   EXPECT_TRUE(batch.vertices().empty());
-  SimulatedAds& ads = world.engine.ads();
+  SimulatedAds& ads = (*world.ads);
   ads.set_mode(AdMode::none);
   ads.showVideoOrInterstitial();
   ASSERT_EQ(ads.overlay(), "interstitial");

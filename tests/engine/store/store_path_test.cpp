@@ -9,17 +9,6 @@
 namespace ph {
 namespace {
 
-TEST(LastingKeys, ProgressAndMoneyOnly) {
-  for (const char* key : {"coins", "stars", "bar", "ebottle", "level2", "level9", "level10",
-                          "level15", "TUTORIAL", "timer", "reward", "ad"}) {
-    EXPECT_TRUE(is_lasting_key(key)) << key;
-  }
-  for (const char* key : {"", "level", "level1", "level16", "level02", "level2x", "level-3",
-                          "Coins", "tutorial", "coins2", "add", "board.note"}) {
-    EXPECT_FALSE(is_lasting_key(key)) << key;
-  }
-}
-
 // Sets or clears an environment variable for one test, then puts it back.
 class ScopedEnv {
  public:

@@ -5,6 +5,7 @@
 // loses him, and attacks within reach. The attack is a child object whose
 // enable hook (TeacherAttack) raises the capture signal.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -13,6 +14,9 @@
 namespace ph {
 
 class TeacherAttack;
+
+// The engine flag that freezes the teacher where she stands (tools, tests).
+inline constexpr std::string_view kTeacherFrozenFlag = "teacher_frozen";
 
 class TeacherAI : public Script {
   PH_COMPONENT(TeacherAI)
@@ -45,7 +49,7 @@ class TeacherAI : public Script {
   void raise_attack_flag() { attack_flag_ = true; }
   bool sees_target() const;
   bool hears_target() const;
-  // Frozen where she stands (the engine flag "teacher_frozen").
+  // Frozen where she stands (kTeacherFrozenFlag).
   bool frozen() const;
 
  private:
