@@ -23,6 +23,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "game/characters/teacher_ai.hpp"
+#include "game/services.hpp"
 #include "game/stage/gameover.hpp"
 
 namespace {
@@ -65,6 +66,7 @@ ph::SceneLoader& loader() {
 // ground-floor corridor looking along it, the teacher held where she stands.
 std::unique_ptr<ph::Engine> stage() {
   auto engine = std::make_unique<ph::Engine>(ph::SettingsStore::in_memory());
+  game::install_services(*engine);
   std::vector<std::string> errors;
   ph::BuildList list;
   ph::load_build_list(loader().scenes_dir() / "build_list.json", list, errors);

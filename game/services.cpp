@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/platform/open_url.hpp"
 #include "engine/platform/simulated_ads.hpp"
+#include "game/audio/clips.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/rewards.hpp"
 
@@ -23,6 +24,7 @@ ph::PointerControls pointer_controls() {
 }
 
 std::shared_ptr<ph::SimulatedAds> install_services(ph::Engine& engine) {
+  register_clips();
   engine.set_url_opener([](std::string_view url) { return ph::open_url(url); });
   return ph::install_simulated_ads(engine, [&engine] { pay_rewarded_video(engine.store()); });
 }

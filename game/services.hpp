@@ -19,8 +19,8 @@ ph::StoreSettings store_settings();
 // The stage HUD's touch controls and the buttons the keyboard presses.
 ph::PointerControls pointer_controls();
 
-// Sets the engine's services up for this game; returns the simulated adverts
-// (the engine keeps them alive too).
+// Sets the engine's services up for this game and adds the game's clips; returns the simulated
+// adverts (the engine keeps them alive too).
 std::shared_ptr<ph::SimulatedAds> install_services(ph::Engine& engine);
 
 }  // namespace game
