@@ -24,6 +24,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_audio.hpp"
 #include "engine/render/window.hpp"
+#include "game/art/hud_look.hpp"
 #include "game/services.hpp"
 
 namespace ph::app {
@@ -87,7 +88,8 @@ class WindowedGame {
       return 1;
     }
     log_info("window: ", window_->describe());
-    renderer_ = render::Renderer::create(rt_.data_dir / "fonts" / "DejaVuSans.ttf", error);
+    renderer_ = render::Renderer::create(rt_.data_dir / "fonts" / "DejaVuSans.ttf",
+                                         game::hud_settings(), error);
     if (!renderer_) {
       std::cerr << "prankhouse: cannot draw: " << error << "\n";
       return 1;

@@ -22,6 +22,7 @@
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
+#include "game/art/hud_look.hpp"
 #include "game/characters/teacher_ai.hpp"
 #include "game/services.hpp"
 #include "game/stage/gameover.hpp"
@@ -51,7 +52,7 @@ Display& display() {
     out.window = ph::render::Window::open(o, out.error);
     if (!out.window) return out;
     out.renderer = ph::render::Renderer::create(
-        std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf", out.error);
+        std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf", game::hud_settings(), out.error);
     return out;
   }();
   return d;

@@ -17,8 +17,6 @@ namespace {
 
 constexpr Color kWall{0.1f, 0.1f, 0.12f, 1};
 constexpr Color kBareFloor{0.55f, 0.55f, 0.55f, 1};
-constexpr Color kPlayer{1.0f, 0.9f, 0.2f, 1};
-constexpr Color kTeacher{0.95f, 0.15f, 0.15f, 1};
 
 float area(const MapPiece& p) {
   Vec2 a = p.corners[1] - p.corners[0], b = p.corners[3] - p.corners[0];
@@ -90,12 +88,26 @@ const std::vector<MapPiece>& MiniMap::pieces(Scene& scene, int floor) {
   return floors_[std::clamp(floor, 0, 1)];
 }
 
-void MiniMap::draw(Scene& scene, FrameView& view, const ScreenRect& rect, const Markers& markers,
-                   UiBatch& batch) {
-  const SceneObject* player = scene.find_with_tag("Player");
+namespace {
+
+const SceneObject* marked(Scene& scene, const MapMarker& m) {
+  return m.tag.empty() ? scene.find(m.name) : scene.find_with_tag(m.tag);
+}
+
+}  // namespace
+
+void MiniMap::draw(Scene& scene, FrameView& view, const ScreenRect& rect,
+                   std::span<const MapMarker> markers, const SpriteSheet& sprites, UiBatch& batch) {
+  const SceneObject* followed = nullptr;
+  for (const MapMarker& m : markers) {
+    if (!m.followed) continue;
+    followed = marked(scene, m);
+    break;
+  }
   Camera* eye = main_camera(scene);
-  Vec3 at = player ? view.world(*player).origin : (eye ? view.world(eye->object()).origin : Vec3{});
-  Vec3 heading = eye ? eye->object().forward() : (player ? player->forward() : Vec3{0, 0, 1});
+  Vec3 at =
+      followed ? view.world(*followed).origin : (eye ? view.world(eye->object()).origin : Vec3{});
+  Vec3 heading = eye ? eye->object().forward() : (followed ? followed->forward() : Vec3{0, 0, 1});
   int floor = floor_at(at.y);
 
   const ScreenRect& inner = rect;
@@ -112,19 +124,22 @@ void MiniMap::draw(Scene& scene, FrameView& view, const ScreenRect& rect, const 
                              screen(p.corners[3])};
     batch.fill(corners, p.color);
   }
-  if (const SceneObject* teacher = scene.find("Enemy"); teacher && markers.dot) {
-    Vec3 t = view.world(*teacher).origin;
-    Color c = kTeacher;
-    // Dimmed while she is on the other floor.
-    if (floor_at(t.y) != floor) c.a = 0.45f;
-    Vec2 p = screen({t.x, t.z});
-    float d = std::max(10.0f, 1.3f * ppm);
-    batch.rect({p.x - d / 2, p.y - d / 2, d, d}, markers.dot->cell, c);
-  }
-  if (markers.arrow) {
-    float degrees = std::atan2(heading.x, heading.z) * kRadToDeg;
-    float d = std::max(16.0f, 2.4f * ppm);
-    batch.turned(centre, {d, d}, degrees, markers.arrow->cell, kPlayer);
+  for (const MapMarker& m : markers) {
+    const Sprite* sprite = sprites.find(m.sprite);
+    if (!sprite) continue;
+    float d = std::max(m.min_pixels, m.metres * ppm);
+    if (m.followed) {
+      float degrees = std::atan2(heading.x, heading.z) * kRadToDeg;
+      batch.turned(centre, {d, d}, degrees, sprite->cell, m.color);
+      continue;
+    }
+    const SceneObject* o = marked(scene, m);
+    if (!o) continue;
+    Vec3 w = view.world(*o).origin;
+    Color c = m.color;
+    if (floor_at(w.y) != floor) c.a = m.other_floor_alpha;
+    Vec2 p = screen({w.x, w.z});
+    batch.rect({p.x - d / 2, p.y - d / 2, d, d}, sprite->cell, c);
   }
   batch.set_clip(std::nullopt);
 }

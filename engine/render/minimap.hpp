@@ -1,9 +1,11 @@
 #pragma once
-// The mini-map: the house floor the player is on, seen from above with +Z
-// up and +X right, centred on the player, with his heading and the
-// teacher's position. Floors and walls come from the scene's static box
-// colliders (and the colours of their MeshRenderers), gathered once a scene.
+// The mini-map: the floor the followed object is on, seen from above with +Z
+// up and +X right, centred on it, with the markers the game hands in.
+// Floors and walls come from the scene's static box colliders (and the
+// colours of their MeshRenderers), gathered once a scene.
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -17,7 +19,21 @@ namespace ph::render {
 
 class FrameView;
 class UiBatch;
-struct Sprite;
+class SpriteSheet;
+
+// A mark on the map for one scene object.
+struct MapMarker {
+  std::string tag;   // the active object with this tag,
+  std::string name;  // or, without a tag, with this name
+  std::string sprite;
+  Color color{1, 1, 1, 1};
+  float metres = 1;       // its size on the map,
+  float min_pixels = 10;  // but never smaller than this
+  // The map centres on it: it sits at the centre (also while its object is
+  // missing), turned to where the view looks.
+  bool followed = false;
+  float other_floor_alpha = 1;  // its alpha while it is on the other floor
+};
 
 struct MapPiece {
   Vec2 corners[4];  // world x, z
@@ -38,13 +54,10 @@ class MiniMap {
   // What each floor shows, gathered from `scene` if it changed.
   const std::vector<MapPiece>& pieces(Scene& scene, int floor);
 
-  struct Markers {
-    const Sprite* dot = nullptr;
-    const Sprite* arrow = nullptr;
-  };
-  // Draws into `rect` (window pixels), clipped to it.
-  void draw(Scene& scene, FrameView& view, const ScreenRect& rect, const Markers& markers,
-            UiBatch& batch);
+  // Draws into `rect` (window pixels), clipped to it, the markers in order;
+  // a marker whose sprite is not in `sprites` is left out.
+  void draw(Scene& scene, FrameView& view, const ScreenRect& rect,
+            std::span<const MapMarker> markers, const SpriteSheet& sprites, UiBatch& batch);
 
  private:
   void gather(Scene& scene);

@@ -15,11 +15,22 @@ namespace {
 
 class HudTest : public ::testing::Test {
  protected:
+  static constexpr const char* kMapCanvas = "map canvas";
+  static constexpr const char* kMapElement = "map view";
+
   void SetUp() override {
     std::string error;
     font = Font::load(std::string(PH_TEST_DATA_DIR) + "/fonts/DejaVuSans.ttf", atlas, error);
     ASSERT_TRUE(font) << error;
-    hud = std::make_unique<HudPainter>(sheet, *font);
+    HudSettings settings;
+    settings.map_canvas = kMapCanvas;
+    settings.map_element = kMapElement;
+    MapMarker player;
+    player.tag = "Player";
+    player.sprite = "arrow";
+    player.followed = true;
+    settings.map_markers.push_back(player);
+    hud = std::make_unique<HudPainter>(sheet, *font, std::move(settings));
   }
 
   SceneObject& element(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size,
@@ -42,7 +53,7 @@ class HudTest : public ::testing::Test {
 
   test::TestWorld world;
   Atlas atlas{1024, 1024};
-  SpriteSheet sheet{atlas};
+  SpriteSheet sheet{atlas, {}};
   std::unique_ptr<Font> font;
   std::unique_ptr<HudPainter> hud;
   FrameView view;
@@ -51,9 +62,9 @@ class HudTest : public ::testing::Test {
 };
 
 TEST_F(HudTest, TheMapDrawsInItsViewOnlyWhileItsCanvasIsOn) {
-  SceneObject& canvas = world.scene().create(HudPainter::kMapCanvas);
+  SceneObject& canvas = world.scene().create(kMapCanvas);
   auto& c = canvas.add<Canvas>();
-  element(HudPainter::kMapElement, canvas, {1, 1}, {220, 220}, "minimap");
+  element(kMapElement, canvas, {1, 1}, {220, 220}, "minimap");
   world.wake();
 
   paint();

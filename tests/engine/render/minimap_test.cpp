@@ -6,6 +6,9 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/frame_view.hpp"
+#include "engine/render/sprites.hpp"
+#include "engine/render/ui_batch.hpp"
 #include "engine/visual/mesh_renderer.hpp"
 #include "support/test_world.hpp"
 
@@ -67,6 +70,62 @@ TEST(MiniMap, HeightsPickTheirFloor) {
   };
   for (Case c : {Case{0.05f, 0}, Case{-1, 0}, Case{2.9f, 0}, Case{3.25f, 1}, Case{7, 1}})
     EXPECT_EQ(MiniMap::floor_at(c.y), c.floor) << c.y;
+}
+
+// The map follows the tagged marker and places the named one by where it
+// stands, dimmed on the other floor; a marker without a sprite or an object
+// is left out.
+TEST(MiniMap, MarkersSitWhereTheirObjectsAre) {
+  test::TestWorld w;
+  w.scene().create("walker").set_tag("Walker");
+  w.scene().create("ghost").set_local_position({3, 5, 4});  // upper floor
+  w.wake();
+
+  Atlas atlas(512, 512);
+  SpriteSheet sheet(atlas, {});
+  MapMarker walker, ghost, unseen, missing;
+  walker.tag = "Walker";
+  walker.sprite = "arrow";
+  walker.followed = true;
+  walker.color = {0, 0, 1, 1};
+  ghost.name = "ghost";
+  ghost.sprite = "dot";
+  ghost.color = {1, 0, 0, 1};
+  ghost.other_floor_alpha = 0.5f;
+  unseen.name = "ghost";
+  unseen.sprite = "no such sprite";
+  missing.name = "nobody";
+  missing.sprite = "dot";
+  const MapMarker markers[] = {ghost, walker, unseen, missing};
+
+  FrameView view;
+  view.build(w.scene(), 1);
+  UiBatch batch(atlas);
+  MiniMap map;
+  map.draw(w.scene(), view, {100, 100, 300, 300}, markers, sheet, batch);  // 10 pixels a metre
+
+  auto centre_of = [&](std::uint8_t red) {
+    Vec2 sum{};
+    int n = 0;
+    std::uint8_t alpha = 0;
+    for (const UiVertex& v : batch.vertices()) {
+      if (v.color[0] != red) continue;
+      sum = sum + Vec2{v.x, v.y};
+      alpha = v.color[3];
+      ++n;
+    }
+    return std::pair{n ? sum * (1.0f / static_cast<float>(n)) : Vec2{-1, -1}, alpha};
+  };
+  auto [at_ghost, ghost_alpha] = centre_of(255);
+  EXPECT_NEAR(at_ghost.x, 250 + 30, 0.01f);
+  EXPECT_NEAR(at_ghost.y, 250 - 40, 0.01f);
+  EXPECT_EQ(ghost_alpha, 128);
+  auto [at_walker, walker_alpha] = centre_of(0);
+  EXPECT_NEAR(at_walker.x, 250, 0.01f);
+  EXPECT_NEAR(at_walker.y, 250, 0.01f);
+  EXPECT_EQ(walker_alpha, 255);
+  // Two marks, one quad each.
+  EXPECT_EQ(batch.vertices().size(), 12u);
 }
 
 }  // namespace
