@@ -54,7 +54,7 @@ std::unique_ptr<Runtime> make_runtime(const Options& options, std::vector<std::s
   BuildList list;
   if (!load_build_list(*data / "scenes" / "build_list.json", list, errors)) return nullptr;
 
-  std::string store_path = default_store_path(options.store);
+  std::string store_path = default_store_path(options.store, game::store_place());
   log_debug("store: ", store_path);
   rt->engine =
       std::make_unique<Engine>(SettingsStore::open_file(store_path, game::store_settings()));

@@ -77,6 +77,7 @@ class WindowedGame {
   int run() {
     std::string error;
     render::Window::Options wo;
+    wo.title = game::kTitle;
     wo.width = options_.width;
     wo.height = options_.height;
     // Scenarios, counted frames and screenshots draw as fast as they can.

@@ -13,6 +13,10 @@ ph::StoreSettings store_settings() {
   return {.lasting = keys::is_lasting};
 }
 
+ph::StorePlace store_place() {
+  return {"PRANKHOUSE_STORE", "prankhouse"};
+}
+
 ph::PointerControls pointer_controls() {
   return {.stick = "movestick",
           .look = "lookarea",

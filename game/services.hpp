@@ -14,7 +14,11 @@ class SimulatedAds;
 
 namespace game {
 
+inline constexpr const char* kTitle = "Prank House";  // the window's title
+
 ph::StoreSettings store_settings();
+// $PRANKHOUSE_STORE or the per-user data folder's prankhouse/.
+ph::StorePlace store_place();
 
 // The stage HUD's touch controls and the buttons the keyboard presses.
 ph::PointerControls pointer_controls();

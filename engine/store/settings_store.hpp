@@ -44,8 +44,15 @@ class SettingsStore : public KeyValueStore {
   virtual std::string file_path() const { return {}; }
 };
 
-// Where the store file lives: --store value, else $PRANKHOUSE_STORE, else the
-// per-user data folder ($XDG_DATA_HOME or ~/.local/share)/prankhouse/settings.db.
-std::string default_store_path(std::string_view from_command_line);
+// Whose store it is: the environment variable that may name the file, and
+// the program's folder under the per-user data folder.
+struct StorePlace {
+  std::string env_var;
+  std::string folder;
+};
+
+// Where the store file lives: --store value, else $<env_var>, else the
+// per-user data folder ($XDG_DATA_HOME or ~/.local/share)/<folder>/settings.db.
+std::string default_store_path(std::string_view from_command_line, const StorePlace& place);
 
 }  // namespace ph
