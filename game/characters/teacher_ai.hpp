@@ -10,6 +10,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/script.hpp"
+#include "game/state/keys.hpp"
 
 namespace ph {
 
@@ -35,8 +36,8 @@ class TeacherAI : public Script {
   float eye_height = 1.6f;
   float search_time = 6;  // seconds spent looking where he was last seen
   float pause_at_waypoint = 1.5f;
-  std::string foot_key = "foot";       // the player's walking flag
-  std::string signal_key = "margaya";  // read at start, for the log
+  std::string foot_key{game::keys::foot};       // the player's walking flag
+  std::string signal_key{game::keys::margaya};  // read at start, for the log
 
   void start() override;
   void tick() override;
@@ -74,7 +75,7 @@ class TeacherAttack : public Script {
   PH_COMPONENT(TeacherAttack)
  public:
   TeacherAI* teacher = nullptr;
-  std::string signal_key = "margaya";
+  std::string signal_key{game::keys::margaya};
   void on_enable() override;
 };
 

@@ -23,6 +23,7 @@
 
 #include "engine/core/script.hpp"
 #include "engine/scene_files/field_codec.hpp"
+#include "game/state/keys.hpp"
 
 namespace ph {
 
@@ -50,9 +51,9 @@ class DailyRewards : public Script {
   TextLabel* status_label = nullptr;
   TextLabel* message_label = nullptr;
   Button* claim_button = nullptr;  // interactable only while a reward is ready
-  std::string timer_key = "timer";
-  std::string reward_key = "reward";
-  std::string coins_key = "coins";
+  std::string timer_key{game::keys::timer};
+  std::string reward_key{game::keys::reward};
+  std::string coins_key{game::keys::coins};
   float check_seconds = 5;  // real time between checks for a ready reward
 
   // Its own store keys: the last claim as "YYYY-MM-DDTHH:MM:SSZ" (a string,
