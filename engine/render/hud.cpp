@@ -88,8 +88,8 @@ void HudPainter::paint_canvases(Scene& scene, FrameView& view, const UiLayout& l
     if (const auto* img = o.get<Image>(); img && img->enabled()) image(o, *img, e.rect, batch);
     if (!settings_.map_element.empty() && o.name() == settings_.map_element &&
         e.canvas->object().name() == settings_.map_canvas) {
-      // Inside the frame the map sprite draws.
-      float inset = std::min(e.rect.w, e.rect.h) * SpriteSheet::kMapFrame;
+      // Inside the frame the element's sprite draws.
+      float inset = std::min(e.rect.w, e.rect.h) * settings_.map_frame;
       ScreenRect inner{e.rect.x + inset, e.rect.y + inset, e.rect.w - 2 * inset,
                        e.rect.h - 2 * inset};
       map_.draw(scene, view, inner, settings_.map_markers, sprites_, batch);

@@ -30,6 +30,10 @@ struct HudSettings {
   std::string map_canvas;
   std::string map_element;
   std::vector<MapMarker> map_markers;
+  MapLayout map_layout;
+  // Share of the element's shorter side its frame takes on each edge; the map
+  // draws inside it.
+  float map_frame = 0;
   // The game's sprites, drawn after the engine's own.
   std::span<const SpriteDesign> sprites;
 };
@@ -37,7 +41,10 @@ struct HudSettings {
 class HudPainter {
  public:
   HudPainter(const SpriteSheet& sprites, Font& font, HudSettings settings)
-      : sprites_(sprites), font_(font), settings_(std::move(settings)) {}
+      : sprites_(sprites),
+        font_(font),
+        settings_(std::move(settings)),
+        map_(settings_.map_layout) {}
 
   // Everything 2D for a frame; `scene` and `ads` may be null.
   void paint(Scene* scene, FrameView& view, const UiLayout& layout, const SimulatedAds* ads,

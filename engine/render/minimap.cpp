@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
@@ -25,18 +26,29 @@ float area(const MapPiece& p) {
 
 }  // namespace
 
-int MiniMap::floor_at(float y) {
-  return y < (kFloorBase[0] + kStoreyHeight + kFloorBase[1]) / 2 ? 0 : 1;
+MiniMap::MiniMap(MapLayout layout) : layout_(std::move(layout)) {
+  if (layout_.floor_bases.empty()) layout_.floor_bases.push_back(0);
+  floors_.resize(layout_.floor_bases.size());
+}
+
+int MiniMap::floor_at(float y) const {
+  const auto& bases = layout_.floor_bases;
+  int floor = 0;
+  for (std::size_t f = 1; f < bases.size(); ++f) {
+    // Halfway between the top of the band below and this floor's base.
+    if (y >= (bases[f - 1] + layout_.storey_height + bases[f]) / 2) floor = static_cast<int>(f);
+  }
+  return floor;
 }
 
 void MiniMap::gather(Scene& scene) {
   for (auto& f : floors_) f.clear();
-  std::vector<MapPiece> walls[2];
+  std::vector<std::vector<MapPiece>> walls(floors_.size());
   for (const auto& owned : scene.objects()) {
     const SceneObject& o = *owned;
     if (!o.active_in_scene()) continue;
     const auto* box = o.get<BoxCollider>();
-    // Static geometry only: what moves or opens is not the house's shape.
+    // Static geometry only: what moves or opens is not the building's shape.
     if (!box || !box->enabled() || box->is_trigger || box->layer == kMovableLayer ||
         box->attached_rigidbody())
       continue;
@@ -57,8 +69,8 @@ void MiniMap::gather(Scene& scene) {
                     {c.x + a.x + b.x, c.z + a.z + b.z},
                     {c.x - a.x + b.x, c.z - a.z + b.z}},
                    kWall};
-    for (int f = 0; f < 2; ++f) {
-      float base = kFloorBase[f];
+    for (std::size_t f = 0; f < floors_.size(); ++f) {
+      float base = layout_.floor_bases[f];
       if (top - bottom <= 0.6f && std::fabs(top - base) <= 0.25f) {
         const auto* mr = o.get<MeshRenderer>();
         piece.color = mr && mr->enabled() ? mr->color : kBareFloor;
@@ -70,7 +82,7 @@ void MiniMap::gather(Scene& scene) {
       }
     }
   }
-  for (int f = 0; f < 2; ++f) {
+  for (std::size_t f = 0; f < floors_.size(); ++f) {
     // Big floors (gardens) first, so rooms lie on top of them.
     std::sort(floors_[f].begin(), floors_[f].end(),
               [](const MapPiece& x, const MapPiece& y) { return area(x) > area(y); });
@@ -85,7 +97,8 @@ const std::vector<MapPiece>& MiniMap::pieces(Scene& scene, int floor) {
     generation_ = generation;
     gather(scene);
   }
-  return floors_[std::clamp(floor, 0, 1)];
+  return floors_[static_cast<std::size_t>(
+      std::clamp(floor, 0, static_cast<int>(floors_.size()) - 1))];
 }
 
 namespace {
@@ -112,7 +125,7 @@ void MiniMap::draw(Scene& scene, FrameView& view, const ScreenRect& rect,
 
   const ScreenRect& inner = rect;
   if (inner.w <= 0 || inner.h <= 0) return;
-  float ppm = inner.w / kSpan;
+  float ppm = inner.w / layout_.span;
   Vec2 centre{inner.x + inner.w / 2, inner.y + inner.h / 2};
   auto screen = [&](Vec2 xz) {
     return Vec2{centre.x + (xz.x - at.x) * ppm, centre.y - (xz.y - at.z) * ppm};

@@ -35,6 +35,13 @@ struct MapMarker {
   float other_floor_alpha = 1;  // its alpha while it is on the other floor
 };
 
+// The storeys the map tells apart and how much of the world it shows.
+struct MapLayout {
+  std::vector<float> floor_bases{0.0f};  // each floor's ground height, lowest first
+  float storey_height = 3.0f;            // a floor's band runs from its base this far up
+  float span = 30.0f;                    // metres across the map's rect
+};
+
 struct MapPiece {
   Vec2 corners[4];  // world x, z
   Color color;
@@ -42,14 +49,11 @@ struct MapPiece {
 
 class MiniMap {
  public:
-  // Each floor's height band: ground y 0..3, upper 3.2..6.2.
-  static constexpr float kFloorBase[2] = {0.0f, 3.2f};
-  static constexpr float kStoreyHeight = 3.0f;
-  // Metres across the map's rect.
-  static constexpr float kSpan = 30.0f;
+  explicit MiniMap(MapLayout layout = {});
 
-  // Which floor a height is on: 0 ground, 1 upper.
-  static int floor_at(float y);
+  // Which floor a height is on, 0 the lowest: the one whose band it is in,
+  // or nearest to between two bands.
+  int floor_at(float y) const;
 
   // What each floor shows, gathered from `scene` if it changed.
   const std::vector<MapPiece>& pieces(Scene& scene, int floor);
@@ -64,7 +68,8 @@ class MiniMap {
 
   std::uint64_t generation_ = ~0ull;
   const Scene* scene_ = nullptr;
-  std::vector<MapPiece> floors_[2];
+  MapLayout layout_;
+  std::vector<std::vector<MapPiece>> floors_;  // one list a floor
 };
 
 }  // namespace ph::render

@@ -45,8 +45,6 @@ class SpriteSheet {
   // square sits inside the spread; panels and bars reach its edge.
   static constexpr int kCell = 72;
   static constexpr float kInner = kCell - 2.0f * Atlas::kSpread;
-  // Share of a panel's side that the mini-map's frame takes.
-  static constexpr float kMapFrame = 0.1f * (kInner / 2) / kCell;
 
   // Draws the engine's sprites and then `designs` into `atlas`; a name given
   // twice keeps its first design. What no longer fits is left out.

@@ -25,6 +25,13 @@ ph::render::HudSettings hud_settings() {
   player.min_pixels = 16;
   player.followed = true;
   hud.map_markers = {teacher, player};
+  // The house's two storeys: ground 0..3 m, upper 3.2..6.2 m.
+  hud.map_layout.floor_bases = {0.0f, 3.2f};
+  hud.map_layout.storey_height = 3.0f;
+  hud.map_layout.span = 30.0f;
+  // The "minimap" sprite's frame: a tenth of its half side, inside its cell.
+  using Sheet = ph::render::SpriteSheet;
+  hud.map_frame = 0.1f * (Sheet::kInner / 2) / Sheet::kCell;
   hud.sprites = sprite_table();
   return hud;
 }

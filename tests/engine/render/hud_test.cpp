@@ -25,6 +25,7 @@ class HudTest : public ::testing::Test {
     HudSettings settings;
     settings.map_canvas = kMapCanvas;
     settings.map_element = kMapElement;
+    settings.map_frame = 0.05f;
     MapMarker player;
     player.tag = "Player";
     player.sprite = "arrow";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -21,6 +23,15 @@ BoxCollider& box(test::TestWorld& w, const std::string& name, Vec3 centre, Vec3 
   auto& b = o.add<BoxCollider>();
   b.size = size;
   return b;
+}
+
+// A ground floor from 0 to 3 m and an upper one from 3.2 m.
+MapLayout storeys(std::vector<float> bases = {0.0f, 3.2f}) {
+  MapLayout layout;
+  layout.floor_bases = std::move(bases);
+  layout.storey_height = 3;
+  layout.span = 30;
+  return layout;
 }
 
 // East to west across the piece's footprint.
@@ -50,7 +61,7 @@ TEST(MiniMap, EachFloorShowsItsOwnFloorsAndWalls) {
   mr.color = {0.8f, 0.5f, 0.2f, 0.5f};
   w.wake();
 
-  MiniMap map;
+  MiniMap map(storeys());
   const auto& ground = map.pieces(w.scene(), 0);
   ASSERT_EQ(ground.size(), 2u);
   EXPECT_FLOAT_EQ(width_of(ground[0]), 10);  // the floor, in its own colour, opaque
@@ -65,11 +76,25 @@ TEST(MiniMap, EachFloorShowsItsOwnFloorsAndWalls) {
 
 TEST(MiniMap, HeightsPickTheirFloor) {
   struct Case {
+    std::vector<float> bases;
     float y;
     int floor;
   };
-  for (Case c : {Case{0.05f, 0}, Case{-1, 0}, Case{2.9f, 0}, Case{3.25f, 1}, Case{7, 1}})
-    EXPECT_EQ(MiniMap::floor_at(c.y), c.floor) << c.y;
+  const Case cases[] = {
+      {{0, 3.2f}, 0.05f, 0},
+      {{0, 3.2f}, -1, 0},
+      {{0, 3.2f}, 2.9f, 0},
+      {{0, 3.2f}, 3.25f, 1},
+      {{0, 3.2f}, 7, 1},
+      {{0}, 40, 0},
+      {{}, 5, 0},  // no floors given is one floor at 0
+      {{0, 3.2f, 6.4f}, 5, 1},
+      {{0, 3.2f, 6.4f}, 6.35f, 2},
+  };
+  for (const Case& c : cases) {
+    MiniMap map(storeys(c.bases));
+    EXPECT_EQ(map.floor_at(c.y), c.floor) << c.y << " with " << c.bases.size() << " floors";
+  }
 }
 
 // The map follows the tagged marker and places the named one by where it
@@ -101,7 +126,7 @@ TEST(MiniMap, MarkersSitWhereTheirObjectsAre) {
   FrameView view;
   view.build(w.scene(), 1);
   UiBatch batch(atlas);
-  MiniMap map;
+  MiniMap map(storeys());
   map.draw(w.scene(), view, {100, 100, 300, 300}, markers, sheet, batch);  // 10 pixels a metre
 
   auto centre_of = [&](std::uint8_t red) {
