@@ -3,9 +3,9 @@
 // it goes by, its fields and its operations:
 //
 //   PH_REGISTER_TYPE(Panel) {
-//     t.field("okbutton", &Panel::okbutton);
+//     t.field("confirm", &Panel::confirm);
 //     t.op("Close", &Panel::Close);
-//     t.finds("backdrop");         // looked up by name at run time
+//     t.finds("shade");            // looked up by name at run time
 //   }
 //
 // The scene loader binds scene-file values through it and reports bad files
