@@ -8,6 +8,7 @@
 #include "engine/nav/navigation.hpp"
 #include "engine/platform/first_person_controller.hpp"
 #include "engine/store/settings_store.hpp"
+#include "game/characters/teacher_ai.hpp"
 #include "game/stage/mission_chain.hpp"
 #include "game/state/keys.hpp"
 
@@ -29,7 +30,7 @@ std::string AutoplayResult::summary() const {
 
 Autoplay::Bot::Bot(Engine& engine, AutoplaySettings settings)
     : engine_(engine), settings_(settings) {
-  engine_.set_flag("teacher_frozen", settings_.freeze_teacher);
+  engine_.set_flag(kTeacherFrozenFlag, settings_.freeze_teacher);
   started_ = phase_started_ = step_started_ = now();
   generation_ = engine_.scene_generation();
   Scene* s = engine_.scene();

@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/platform/first_person_controller.hpp"
 #include "engine/platform/simulated_ads.hpp"
+#include "game/characters/teacher_ai.hpp"
 
 namespace ph::app {
 namespace {
@@ -105,7 +106,7 @@ void teacher(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
     fail = Failure{"teacher wants off or on"};
     return;
   }
-  r.engine().set_flag("teacher_frozen", a[0].text == "off");
+  r.engine().set_flag(kTeacherFrozenFlag, a[0].text == "off");
 }
 
 void setactive(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
@@ -136,7 +137,7 @@ void setenabled(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) 
 }
 
 QueryValue adcount(ScenarioRunner& r, const Args& a, std::optional<Failure>&) {
-  return QueryValue::of_int(r.engine().ads().count(a[0].text));
+  return QueryValue::of_int(r.ads().count(a[0].text));
 }
 
 constexpr ScenarioRunner::ActionRow kActions[] = {

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
+#include "game/services.hpp"
 
 namespace ph::app {
 namespace fs = std::filesystem;
@@ -53,12 +54,14 @@ std::unique_ptr<Runtime> make_runtime(const Options& options, std::vector<std::s
   BuildList list;
   if (!load_build_list(*data / "scenes" / "build_list.json", list, errors)) return nullptr;
 
-  std::string store_path = default_store_path(options.store);
+  std::string store_path = default_store_path(options.store, game::store_place());
   log_debug("store: ", store_path);
-  rt->engine = std::make_unique<Engine>(SettingsStore::open_file(store_path));
+  rt->engine =
+      std::make_unique<Engine>(SettingsStore::open_file(store_path, game::store_settings()));
+  rt->ads = game::install_services(*rt->engine);
   rt->engine->build_list() = list;
   rt->engine->set_scene_factory(rt->loader->factory());
-  if (auto mode = parse_ad_mode(options.ads)) rt->engine->ads().set_mode(*mode);
+  if (auto mode = parse_ad_mode(options.ads)) rt->ads->set_mode(*mode);
   if (options.seed) rt->engine->seed(*options.seed);
   return rt;
 }

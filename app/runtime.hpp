@@ -11,12 +11,17 @@
 #include "engine/core/engine.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 
+namespace ph {
+class SimulatedAds;
+}
+
 namespace ph::app {
 
 struct Runtime {
   std::filesystem::path data_dir;
   std::unique_ptr<SceneLoader> loader;
   std::unique_ptr<Engine> engine;
+  std::shared_ptr<SimulatedAds> ads;  // also held by the engine
 };
 
 // The folder that holds scenes/build_list.json: --data, else next to the

@@ -77,7 +77,7 @@ void ads(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
     fail = Failure{"ads wants ready, none, fail or skip, not \"" + a[0].text + "\""};
     return;
   }
-  r.engine().ads().set_mode(*mode);
+  r.ads().set_mode(*mode);
 }
 
 // A press of `b`, as the pointer gives it, in the next frame.

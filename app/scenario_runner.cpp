@@ -21,8 +21,9 @@ std::string join(const std::vector<Word>& words, std::size_t from, std::size_t t
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err)
-    : engine_(engine), out_(out), err_(err) {
+ScenarioRunner::ScenarioRunner(Engine& engine, SimulatedAds& ads, std::ostream& out,
+                               std::ostream& err)
+    : engine_(engine), ads_(ads), out_(out), err_(err) {
   start_time_ = engine_.time().unscaled_time();
   target_time_ = start_time_;
   add_actions(core_actions());

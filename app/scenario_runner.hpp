@@ -18,13 +18,14 @@
 namespace ph {
 class Engine;
 class SceneObject;
+class SimulatedAds;
 }  // namespace ph
 
 namespace ph::app {
 
 class ScenarioRunner {
  public:
-  ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err);
+  ScenarioRunner(Engine& engine, SimulatedAds& ads, std::ostream& out, std::ostream& err);
 
   // 0 when every expectation held, 1 when one failed, 2 on a bad line.
   int run(std::istream& in);
@@ -59,6 +60,7 @@ class ScenarioRunner {
   void add_actions(std::span<const ActionRow> rows);
 
   Engine& engine() { return engine_; }
+  SimulatedAds& ads() { return ads_; }
   // Runs frames of the current frame time.
   void run_frames(std::int64_t n);
   void run_seconds(double seconds);
@@ -88,6 +90,7 @@ class ScenarioRunner {
   bool bad_line(int number, const std::string& message);
 
   Engine& engine_;
+  SimulatedAds& ads_;
   std::ostream& out_;
   std::ostream& err_;
   std::map<std::string, QueryEntry> queries_;

@@ -26,13 +26,13 @@ void add_window_commands(ScenarioRunner& runner, Screenshooter shoot) {
   ScenarioRunner* r = &runner;
   runner.add_query("overlay", 0,
                    [r](const ScenarioRunner::Args&, std::optional<ScenarioRunner::Failure>&) {
-                     const std::string& o = r->engine().ads().overlay();
+                     const std::string& o = r->ads().overlay();
                      return QueryValue::of_word(o.empty() ? "-" : o);
                    });
   // As a press on the overlay's close button does.
   runner.add_action("adclose", 0, 0,
                     [r](const ScenarioRunner::Args&, std::optional<ScenarioRunner::Failure>&) {
-                      SimulatedAds& ads = r->engine().ads();
+                      SimulatedAds& ads = r->ads();
                       if (ads.overlay().empty()) {
                         r->out() << "adclose ignored\n";
                         return;
@@ -44,7 +44,7 @@ void add_window_commands(ScenarioRunner& runner, Screenshooter shoot) {
 
 int run_scenario(Runtime& rt, const Options& options, Screenshooter shoot,
                  const std::function<int(ScenarioRunner&)>& at_end) {
-  ScenarioRunner runner(*rt.engine, std::cout, std::cerr);
+  ScenarioRunner runner(*rt.engine, *rt.ads, std::cout, std::cerr);
   add_play_commands(runner);
   add_window_commands(runner, std::move(shoot));
   if (!options.scene.empty()) {

@@ -24,6 +24,8 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_audio.hpp"
 #include "engine/render/window.hpp"
+#include "game/art/hud_look.hpp"
+#include "game/services.hpp"
 
 namespace ph::app {
 namespace {
@@ -64,7 +66,10 @@ std::optional<Key> key_of(SDL_Scancode code) {
 class WindowedGame {
  public:
   WindowedGame(Runtime& rt, const Options& options)
-      : rt_(rt), options_(options), engine_(*rt.engine), input_(engine_) {
+      : rt_(rt),
+        options_(options),
+        engine_(*rt.engine),
+        input_(engine_, *rt.ads, game::pointer_controls()) {
     input_.look_sensitivity = static_cast<float>(options.look_sensitivity);
     input_.invert_y = options.invert_y;
   }
@@ -72,6 +77,7 @@ class WindowedGame {
   int run() {
     std::string error;
     render::Window::Options wo;
+    wo.title = game::kTitle;
     wo.width = options_.width;
     wo.height = options_.height;
     // Scenarios, counted frames and screenshots draw as fast as they can.
@@ -83,7 +89,8 @@ class WindowedGame {
       return 1;
     }
     log_info("window: ", window_->describe());
-    renderer_ = render::Renderer::create(rt_.data_dir / "fonts" / "DejaVuSans.ttf", error);
+    renderer_ = render::Renderer::create(rt_.data_dir / "fonts" / "DejaVuSans.ttf",
+                                         game::hud_settings(), error);
     if (!renderer_) {
       std::cerr << "prankhouse: cannot draw: " << error << "\n";
       return 1;
@@ -132,7 +139,7 @@ class WindowedGame {
         for (const auto& c : o->components())
           if (auto* cam = dynamic_cast<Camera*>(c.get())) cam->aspect = aspect;
     }
-    renderer_->draw(scene, &engine_.ads(), w, h);
+    renderer_->draw(scene, rt_.ads.get(), w, h);
   }
 
   bool save(const std::string& file, std::string& error) {
@@ -156,7 +163,7 @@ class WindowedGame {
 
   int scenario() {
     // Scenarios play as they do headless: adverts answer at once.
-    engine_.ads().set_interactive(false);
+    rt_.ads->set_interactive(false);
     playing_scenario_ = true;
     int code = run_scenario(
         rt_, options_, [this](const std::string& f, std::string& e) { return shoot(f, e); },
@@ -189,7 +196,7 @@ class WindowedGame {
       for (const auto& e : errors) std::cerr << "  " << e << "\n";
       return 1;
     }
-    engine_.ads().set_interactive(true);
+    rt_.ads->set_interactive(true);
     audio_ = std::make_unique<render::SdlAudio>();
     start_time_ = engine_.time().unscaled_time();
     shot_pending_ = !options_.screenshot.empty();
@@ -206,7 +213,7 @@ class WindowedGame {
       if (quit_) break;
       if (looking_ && !input_.touch_controls_shown()) stop_looking();
       input_.update();
-      engine_.ads().update(dt);
+      rt_.ads->update(dt);
       engine_.frame(dt);
       Uint64 now = SDL_GetPerformanceCounter();
       dt = static_cast<double>(now - last) / static_cast<double>(frequency);
@@ -231,7 +238,7 @@ class WindowedGame {
 
   bool on_look_area(float x, float y) const {
     Scene* scene = engine_.scene();
-    if (!scene || !engine_.ads().overlay().empty()) return false;
+    if (!scene || !rt_.ads->overlay().empty()) return false;
     const UiLayout& layout = input_.layout();
     if (layout.hit_test(*scene, x, y)) return false;
     const SceneObject* top =
@@ -316,7 +323,7 @@ class WindowedGame {
         case SDL_MOUSEBUTTONDOWN: {
           if (!play || e.button.which == SDL_TOUCH_MOUSEID || looking_) break;
           Vec2 p = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-          bool controls = input_.touch_controls_shown() && engine_.ads().overlay().empty();
+          bool controls = input_.touch_controls_shown() && rt_.ads->overlay().empty();
           if ((e.button.button == SDL_BUTTON_RIGHT && controls) ||
               (e.button.button == SDL_BUTTON_LEFT && on_look_area(p.x, p.y)))
             start_looking(true, e.button.button, p.x, p.y);

@@ -157,7 +157,7 @@ struct FrameWorld {
     return {};
   }
 
-  ph::Engine engine;
+  ph::Engine engine{ph::SettingsStore::in_memory()};
   std::string error;
 };
 

@@ -52,7 +52,7 @@ struct LookupWorld {
     return {};
   }
 
-  ph::Engine engine;
+  ph::Engine engine{ph::SettingsStore::in_memory()};
   std::string error;
 };
 

@@ -97,7 +97,7 @@ struct StoreRoom {
     return {};
   }
 
-  ph::Engine engine;
+  ph::Engine engine{ph::SettingsStore::in_memory()};
   ph::PhysicsWorld* physics = nullptr;
   std::vector<ph::Rigidbody*> balls;
   std::vector<ph::Vec3> drop_points;

@@ -22,6 +22,9 @@
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
+#include "game/art/hud_look.hpp"
+#include "game/characters/teacher_ai.hpp"
+#include "game/services.hpp"
 #include "game/stage/gameover.hpp"
 
 namespace {
@@ -49,7 +52,7 @@ Display& display() {
     out.window = ph::render::Window::open(o, out.error);
     if (!out.window) return out;
     out.renderer = ph::render::Renderer::create(
-        std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf", out.error);
+        std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf", game::hud_settings(), out.error);
     return out;
   }();
   return d;
@@ -64,6 +67,7 @@ ph::SceneLoader& loader() {
 // ground-floor corridor looking along it, the teacher held where she stands.
 std::unique_ptr<ph::Engine> stage() {
   auto engine = std::make_unique<ph::Engine>(ph::SettingsStore::in_memory());
+  game::install_services(*engine);
   std::vector<std::string> errors;
   ph::BuildList list;
   ph::load_build_list(loader().scenes_dir() / "build_list.json", list, errors);
@@ -75,7 +79,7 @@ std::unique_ptr<ph::Engine> stage() {
   s.find_any("Player")->get<game::Gameover>()->okbutton();
   engine->frame(kDt);
   s.find_any("skipbutton")->get<ph::Button>()->click();
-  engine->set_flag("teacher_frozen", true);
+  engine->set_flag(ph::kTeacherFrozenFlag, true);
   s.find_any("Player")->set_position({8, 0.05f, 8});
   s.find_any("Player")->get<ph::FirstPersonController>()->look_at({24, 1.2f, 8});
   for (int i = 0; i < 60; ++i) engine->frame(kDt);
@@ -114,7 +118,7 @@ void BM_Stage1Draw(benchmark::State& state) {
   auto engine = stage();
   ph::render::Renderer::Stats stats;
   timed_frames(state, [&](Display& d) {
-    d.renderer->draw(engine->scene(), &engine->ads(), 1280, 720);
+    d.renderer->draw(engine->scene(), nullptr, 1280, 720);
     stats = d.renderer->last_frame();
   });
   state.counters["shapes"] = static_cast<double>(stats.instances);
@@ -127,7 +131,7 @@ void BM_Stage1Frame(benchmark::State& state) {
   auto engine = stage();
   Display* shown = &display();
   engine->set_render_hook([&] {
-    if (shown->renderer) shown->renderer->draw(engine->scene(), &engine->ads(), 1280, 720);
+    if (shown->renderer) shown->renderer->draw(engine->scene(), nullptr, 1280, 720);
   });
   timed_frames(state, [&](Display&) { engine->frame(kDt); });
   engine->set_render_hook(nullptr);

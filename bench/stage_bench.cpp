@@ -18,10 +18,11 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/first_person_controller.hpp"
-#include "engine/platform/teacher_ai.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
+#include "game/characters/teacher_ai.hpp"
+#include "game/services.hpp"
 #include "game/stage/gameover.hpp"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr double kDt = 1.0 / 60;
 
 std::unique_ptr<ph::Engine> make_engine(ph::SceneLoader& loader) {
   auto engine = std::make_unique<ph::Engine>(ph::SettingsStore::in_memory());
+  game::install_services(*engine);
   std::vector<std::string> errors;
   ph::BuildList list;
   ph::load_build_list(loader.scenes_dir() / "build_list.json", list, errors);

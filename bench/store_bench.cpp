@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/store/settings_store.hpp"
+#include "game/state/keys.hpp"
 
 namespace {
 
@@ -81,7 +82,8 @@ constexpr int64_t kFramesPerScene = 500;
 void store_case(benchmark::State& state, bool lasting, bool change) {
   ScratchDir dir;
   if (!dir.ok()) return state.SkipWithError("no scratch folder");
-  auto store = ph::SettingsStore::open_file(dir.file("settings.db"));
+  auto store =
+      ph::SettingsStore::open_file(dir.file("settings.db"), {.lasting = game::keys::is_lasting});
   if (store->file_path().empty()) return state.SkipWithError("store fell back to memory");
   Samples samples(static_cast<size_t>(state.max_iterations));
   int32_t frame = 0;

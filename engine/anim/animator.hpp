@@ -3,7 +3,7 @@
 // relative to where it stood when the scene was built:
 //   { "type": "Animator", "default_state": "idle",
 //     "states": [ "idle",
-//                 { "name": "dooranim", "duration": 1,
+//                 { "name": "lift", "duration": 1,
 //                   "keys": [ { "t": 0, "rotation": [0, 0, 0] },
 //                             { "t": 1, "rotation": [0, -95, 0] } ] } ] }
 // play(state) starts a state from its beginning; switching the component on

@@ -1,6 +1,6 @@
 #pragma once
 // Walks its object along a path of waypoint objects while switched on:
-//   { "type": "PathFollower", "waypoints": ["wp0", "wp1", "wp2"],
+//   { "type": "PathFollower", "waypoints": ["post_a", "post_b", "post_c"],
 //     "speed": 1.5, "loop": false, "face_forward": true, "start_at_first": false }
 // The waypoints' world positions are taken when it first starts, so they may
 // sit anywhere in the scene, even under the walker. Switching it off stops

@@ -1,29 +1,63 @@
 #include "engine/core/engine.hpp"
 
+#include <stdexcept>
+
 #include "engine/core/log.hpp"
-#include "engine/platform/simulated_ads.hpp"
-#include "engine/store/settings_store.hpp"
 
 namespace ph {
+namespace {
 
-Engine::Engine(std::unique_ptr<SettingsStore> store) : store_(std::move(store)) {
-  if (!store_) store_ = SettingsStore::in_memory();
-  ads_ = std::make_unique<SimulatedAds>(
-      [this](std::function<void()> action) { post(std::move(action)); },
-      [this](int coins) { store_->add_int("coins", coins); });
+// Stands in until the platform hands in its adverts.
+class NoAdverts final : public RewardedVideoService, public AdDisplayService {
+ public:
+  explicit NoAdverts(Engine& engine) : engine_(engine) {}
+  bool isReady() override { return false; }
+  void show(const std::string& placement, std::function<void(AdResult)> on_result) override {
+    log_info("ads: no advert service; ", placement, " fails");
+    if (on_result) engine_.post([cb = std::move(on_result)] { cb(AdResult::Failed); });
+  }
+  void showVideoAd() override {}
+  void showVideoOrInterstitial() override {}
+  void showLargeBanner() override {}
+  void hideLargeBanner() override {}
+  void showRewardedVideoForCoins() override {}
+
+ private:
+  Engine& engine_;
+};
+
+}  // namespace
+
+Engine::Engine(std::unique_ptr<KeyValueStore> store) : store_(std::move(store)) {
+  if (!store_) throw std::invalid_argument("engine: no settings store was given");
+  auto none = std::make_shared<NoAdverts>(*this);
+  rewarded_video_ = none;
+  ad_display_ = none;
+}
+
+void Engine::set_ad_services(std::shared_ptr<RewardedVideoService> video,
+                             std::shared_ptr<AdDisplayService> display) {
+  if (!video || !display) throw std::invalid_argument("engine: an advert service is missing");
+  rewarded_video_ = std::move(video);
+  ad_display_ = std::move(display);
+}
+
+std::chrono::system_clock::time_point Engine::wall_clock_now() const {
+  return wall_clock_ ? wall_clock_() : std::chrono::system_clock::now();
+}
+
+bool Engine::open_url(std::string_view url) {
+  if (!url_opener_) {
+    log_info("open_url: ", url, " (nothing to open it with here)");
+    return false;
+  }
+  return url_opener_(url);
 }
 
 Engine::~Engine() {
   scene_.reset();
   store_->commit();
   store_->checkpoint();
-}
-
-AdDisplayService& Engine::ad_display() {
-  return *ads_;
-}
-RewardedVideoService& Engine::rewarded_video() {
-  return *ads_;
 }
 
 void Engine::set_scene(std::unique_ptr<Scene> scene) {
@@ -90,7 +124,9 @@ bool Engine::flag(std::string_view name) const {
   return it != flags_.end() && it->second;
 }
 
-void Engine::set_flag(std::string_view name, bool on) { flags_[std::string(name)] = on; }
+void Engine::set_flag(std::string_view name, bool on) {
+  flags_[std::string(name)] = on;
+}
 
 void Engine::queue_input(std::function<void()> action) {
   inputs_.push_back(std::move(action));

@@ -1,6 +1,8 @@
 #pragma once
 // The engine: time, the settings store, the current scene, the build list,
-// the advertising services, and the frame that runs them in order.
+// the services the platform hands in (adverts, the wall clock, opening an
+// address), and the frame that runs them in order.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,18 +12,15 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/ad_services.hpp"
 #include "engine/core/build_list.hpp"
 #include "engine/core/input.hpp"
-#include "engine/core/string_map.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/string_map.hpp"
 #include "engine/core/time.hpp"
 
 namespace ph {
-
-class SettingsStore;
-class SimulatedAds;
-class AdDisplayService;
-class RewardedVideoService;
 
 // Builds a scene by name; on failure returns null and fills `errors`.
 using SceneFactory = std::function<std::unique_ptr<Scene>(
@@ -29,13 +28,14 @@ using SceneFactory = std::function<std::unique_ptr<Scene>(
 
 class Engine {
  public:
-  explicit Engine(std::unique_ptr<SettingsStore> store);
+  // The store is required; a null one is an std::invalid_argument.
+  explicit Engine(std::unique_ptr<KeyValueStore> store);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   // Unloads the scene, commits and checkpoints the store.
   ~Engine();
 
-  SettingsStore& store() { return *store_; }
+  KeyValueStore& store() { return *store_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   BuildList& build_list() { return build_list_; }
@@ -43,9 +43,23 @@ class Engine {
   std::mt19937& random() { return random_; }
   void seed(std::uint32_t seed) { random_.seed(seed); }
 
-  SimulatedAds& ads() { return *ads_; }
-  AdDisplayService& ad_display();
-  RewardedVideoService& rewarded_video();
+  // Until the platform hands in its adverts, none is ever ready and every
+  // video fails.
+  void set_ad_services(std::shared_ptr<RewardedVideoService> video,
+                       std::shared_ptr<AdDisplayService> display);
+  AdDisplayService& ad_display() { return *ad_display_; }
+  RewardedVideoService& rewarded_video() { return *rewarded_video_; }
+
+  // The current UTC time; an empty clock is the system clock.
+  using WallClock = std::function<std::chrono::system_clock::time_point()>;
+  void set_wall_clock(WallClock clock) { wall_clock_ = std::move(clock); }
+  std::chrono::system_clock::time_point wall_clock_now() const;
+
+  // What opens a web or store address; without one an address is only logged.
+  // Returns whether the address was opened.
+  using UrlOpener = std::function<bool(std::string_view url)>;
+  void set_url_opener(UrlOpener opener) { url_opener_ = std::move(opener); }
+  bool open_url(std::string_view url);
 
   void set_scene_factory(SceneFactory factory) { factory_ = std::move(factory); }
   Scene* scene() { return scene_.get(); }
@@ -74,7 +88,7 @@ class Engine {
 
   // The player's controls, latched at the start of each frame.
   Input& input() { return input_; }
-  // Switches for tools and tests that outlive scene loads ("teacher_frozen").
+  // Switches for tools and tests that outlive scene loads; unset reads false.
   bool flag(std::string_view name) const;
   void set_flag(std::string_view name, bool on);
 
@@ -82,11 +96,14 @@ class Engine {
   void perform_load(const std::variant<std::string, int>& request);
   void replace_scene(std::unique_ptr<Scene> scene);
 
-  std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<KeyValueStore> store_;
   Time time_;
   BuildList build_list_;
   std::mt19937 random_;
-  std::unique_ptr<SimulatedAds> ads_;
+  std::shared_ptr<RewardedVideoService> rewarded_video_;
+  std::shared_ptr<AdDisplayService> ad_display_;
+  WallClock wall_clock_;
+  UrlOpener url_opener_;
   SceneFactory factory_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::variant<std::string, int>> pending_load_;

@@ -1,9 +1,9 @@
 #pragma once
 // Timed routines as C++20 coroutines:
 //
-//   Routine raycastescript::namakbnd() {
+//   Routine Fuse::burn() {
 //     co_await wait_seconds(2);   // scaled time
-//     namak->set_active(false);
+//     spark->set_active(false);
 //   }
 //
 // A routine belongs to the script that starts it and ends when that script's

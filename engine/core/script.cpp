@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
-#include "engine/store/settings_store.hpp"
 
 namespace ph {
 
@@ -19,7 +18,7 @@ void Script::stop_routines() {
   scene().routines().stop_owned_by(this);
 }
 
-SettingsStore& Script::store() const {
+KeyValueStore& Script::store() const {
   return engine().store();
 }
 const Time& Script::time() const {
@@ -48,6 +47,12 @@ AdDisplayService& Script::ad_display() const {
 }
 RewardedVideoService& Script::rewarded_video() const {
   return engine().rewarded_video();
+}
+std::chrono::system_clock::time_point Script::utc_now() const {
+  return engine().wall_clock_now();
+}
+bool Script::open_url(std::string_view url) const {
+  return engine().open_url(url);
 }
 
 }  // namespace ph

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every game script. The engine calls the hooks in frame order; a
 // script reaches the world through the helpers below.
+#include <chrono>
 #include <string_view>
 
 #include "engine/core/component.hpp"
@@ -9,7 +10,7 @@
 namespace ph {
 
 class Collider;
-class SettingsStore;
+class KeyValueStore;
 class Time;
 class AdDisplayService;
 class RewardedVideoService;
@@ -36,7 +37,7 @@ class Script : public Component {
   void stop_routines();
 
  protected:
-  SettingsStore& store() const;
+  KeyValueStore& store() const;
   const Time& time() const;
   void set_time_scale(double scale) const;
   SceneObject* find(std::string_view name) const;
@@ -47,6 +48,10 @@ class Script : public Component {
   int scene_build_index() const;
   AdDisplayService& ad_display() const;
   RewardedVideoService& rewarded_video() const;
+  // The engine's wall clock (UTC), which tests may set.
+  std::chrono::system_clock::time_point utc_now() const;
+  // Hands an address to the platform; false if it was not opened.
+  bool open_url(std::string_view url) const;
 
  private:
   friend class Scene;

@@ -14,6 +14,10 @@
 
 namespace ph {
 
+void FirstPersonController::set_walking(bool on) {
+  if (!foot_key.empty()) store().set_int(foot_key, on ? 1 : 0);
+}
+
 PH_REGISTER_TYPE(FirstPersonController) {
   t.field("camera", &FirstPersonController::camera);
   t.field("walk_speed", &FirstPersonController::walk_speed);
@@ -44,7 +48,7 @@ void FirstPersonController::tick() {
   }
   if (in.jump_down() && !jump_pending_) {
     jump_pending_ = true;
-    store().set_int(foot_key, 0);
+    set_walking(false);
   }
 }
 
@@ -69,7 +73,7 @@ void FirstPersonController::physics_step() {
   Vec2 stick = engine().input().move();
   bool moving = std::fabs(stick.x) > FLT_MIN || std::fabs(stick.y) > FLT_MIN;
   if (moving && (grounded_ || air_control)) {
-    store().set_int(foot_key, 1);
+    set_walking(true);
     Quat facing = object().rotation();
     Vec3 fwd = facing.forward();
     Vec3 right = facing.right();
@@ -102,13 +106,13 @@ void FirstPersonController::physics_step() {
     body_->set_velocity({now_v.x, jump_speed, now_v.z});
     jumping_ = true;
     jump_started_ = now;
-    store().set_int(foot_key, 0);
+    set_walking(false);
   }
   if (grounded_ && !jumping_ && !moving && length(body_->velocity()) < 1.0f) {
     // Resting on the ground, also on the stairs, without sliding down them.
     body_->put_to_rest();
     body_->set_use_gravity(false);
-    store().set_int(foot_key, 0);
+    set_walking(false);
   } else if (!grounded_) {
     body_->set_use_gravity(true);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The player's body: a physics capsule driven by the movement stick, turned
-// by the look area, with a jump button. It writes a "walking" flag to a
-// settings-store key (the game uses "foot") at the moments the footstep
+// by the look area, with a jump button. It writes a "walking" flag (1 or 0)
+// to the settings-store key the scene names, at the moments the footstep
 // sound relies on.
 #include <string>
 
@@ -24,7 +24,7 @@ class FirstPersonController : public Script {
   float look_limit = 85;          // degrees up and down
   float look_sensitivity = 1.0f;  // factor on look degrees
   bool invert_y = false;
-  std::string foot_key = "foot";
+  std::string foot_key;  // empty: the flag is not written
 
   void start() override;
   void tick() override;
@@ -37,6 +37,7 @@ class FirstPersonController : public Script {
   void look_at(Vec3 point);
 
  private:
+  void set_walking(bool on);
   bool probe_ground();
   void step_up(Vec3 direction);
   // The highest step the body climbs by itself, in metres.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
@@ -12,10 +13,6 @@
 
 namespace ph {
 namespace {
-
-constexpr const char* kStick = "movestick";
-constexpr const char* kLook = "lookarea";
-constexpr const char* kJump = "Jump";
 
 std::uint32_t bit(Key key) {
   return 1u << static_cast<unsigned>(key);
@@ -28,8 +25,12 @@ Vec2 clamp_unit(Vec2 v) {
 
 }  // namespace
 
-PointerInput::PointerInput(Engine& engine)
-    : engine_(engine), layout_(1280, 720), generation_(engine.scene_generation()) {}
+PointerInput::PointerInput(Engine& engine, SimulatedAds& ads, PointerControls controls)
+    : engine_(engine),
+      ads_(ads),
+      controls_(std::move(controls)),
+      layout_(1280, 720),
+      generation_(engine.scene_generation()) {}
 
 void PointerInput::set_window_size(int width, int height) {
   layout_ = UiLayout(width, height);
@@ -42,15 +43,15 @@ void PointerInput::sync_scene() {
   touches_.clear();
 }
 
-const SceneObject* PointerInput::control(const char* name) const {
+const SceneObject* PointerInput::control(const std::string& name) const {
   Scene* scene = engine_.scene();
-  if (!scene) return nullptr;
+  if (!scene || name.empty()) return nullptr;
   const SceneObject* o = scene->find(name);
   return o && ui_visible(*o) ? o : nullptr;
 }
 
 bool PointerInput::touch_controls_shown() const {
-  return shown(kStick);
+  return shown(controls_.stick);
 }
 
 void PointerInput::click(const SceneObject& element) {
@@ -72,7 +73,7 @@ void PointerInput::pointer_down(int id, float x, float y) {
   touch.x0 = touch.x = x;
   touch.y0 = touch.y = y;
 
-  SimulatedAds& ads = engine_.ads();
+  SimulatedAds& ads = ads_;
   if (!ads.overlay().empty()) {
     // A full-screen advert takes every press; only its close button acts.
     if (ad_close_button_rect(layout_).contains(x, y)) ads.close_overlay();
@@ -85,9 +86,9 @@ void PointerInput::pointer_down(int id, float x, float y) {
     return;
   }
 
-  const SceneObject* stick = control(kStick);
-  const SceneObject* look = control(kLook);
-  const SceneObject* jump = control(kJump);
+  const SceneObject* stick = control(controls_.stick);
+  const SceneObject* look = control(controls_.look);
+  const SceneObject* jump = control(controls_.jump);
   auto control_of = [&](const SceneObject* o) -> const SceneObject* {
     for (; o; o = o->parent())
       if (o == stick || o == look || o == jump) return o;
@@ -147,20 +148,20 @@ void PointerInput::key_down(Key key) {
   if (keys_ & bit(key)) return;
   keys_ |= bit(key);
   sync_scene();
-  SimulatedAds& ads = engine_.ads();
+  SimulatedAds& ads = ads_;
   if (!ads.overlay().empty()) {
     if (key == Key::Escape) ads.close_overlay();
     return;
   }
   switch (key) {
     case Key::Space:
-      if (shown(kJump)) engine_.input().press_jump();
+      if (shown(controls_.jump)) engine_.input().press_jump();
       break;
     case Key::E:
-      press_named("trapbtn");
+      press_named(controls_.e_button);
       break;
     case Key::F:
-      press_named("openbutton");
+      press_named(controls_.f_button);
       break;
     case Key::Escape:
       press_pause();
@@ -176,19 +177,19 @@ void PointerInput::key_up(Key key) {
   push_stick();
 }
 
-void PointerInput::press_named(const char* name) {
+void PointerInput::press_named(const std::string& name) {
   Scene* scene = engine_.scene();
-  const SceneObject* o = scene ? scene->find(name) : nullptr;
+  const SceneObject* o = scene && !name.empty() ? scene->find(name) : nullptr;
   const Button* b = o ? o->get<Button>() : nullptr;
   if (b && b->pressable()) click(*o);
 }
 
 void PointerInput::press_pause() {
   Scene* scene = engine_.scene();
-  if (!scene) return;
+  if (!scene || controls_.escape_operation.empty()) return;
   for (const auto& o : scene->objects()) {
     const Button* b = o->get<Button>();
-    if (b && b->pressable() && b->bound_to("UISCRIPT", "Pausebtn")) {
+    if (b && b->pressable() && b->bound_to(controls_.escape_script, controls_.escape_operation)) {
       click(*o);
       return;
     }
@@ -203,14 +204,14 @@ void PointerInput::set_captured(bool on) {
 }
 
 void PointerInput::mouse_motion(float dx, float dy) {
-  if (!captured_ || !engine_.ads().overlay().empty()) return;
+  if (!captured_ || !ads_.overlay().empty()) return;
   float k = mouse_degrees_per_pixel * look_sensitivity;
   engine_.input().add_look({dx * k, (invert_y ? dy : -dy) * k});
 }
 
 void PointerInput::update() {
   sync_scene();
-  bool covered = !engine_.ads().overlay().empty();
+  bool covered = !ads_.overlay().empty();
   for (auto& [id, touch] : touches_) {
     if (touch.role == Role::none) continue;
     if (covered || !ui_visible(*touch.control)) touch.role = Role::none;
@@ -226,13 +227,13 @@ Vec2 PointerInput::keyboard_stick() const {
 }
 
 Vec2 PointerInput::stick() const {
-  if (engine_.scene_generation() != generation_ || !engine_.ads().overlay().empty()) return {};
+  if (engine_.scene_generation() != generation_ || !ads_.overlay().empty()) return {};
   Vec2 touch{};
   for (const auto& [id, t] : touches_) {
     if (t.role != Role::stick) continue;
     touch = clamp_unit({(t.x - t.x0) / t.radius, (t.y0 - t.y) / t.radius});
   }
-  Vec2 keys = shown(kStick) ? keyboard_stick() : Vec2{};
+  Vec2 keys = shown(controls_.stick) ? keyboard_stick() : Vec2{};
   auto larger = [](float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; };
   return clamp_unit({larger(touch.x, keys.x), larger(touch.y, keys.y)});
 }

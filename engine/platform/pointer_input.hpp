@@ -3,17 +3,19 @@
 // by the window (no window-system types here, so phones can feed it too).
 //
 // A press on a pressable button clicks it (on the next frame). A press that
-// starts on the scene's "movestick" drives the stick while held, one on
-// "lookarea" turns the view by the drag, one on "Jump" jumps. Those touch
-// controls only work while they are visible, and the keyboard stands in for
-// them under the same rule: WASD/arrows move only while the stick shows,
-// Space jumps only while "Jump" shows. E presses "trapbtn", F "openbutton"
-// and Escape the pause button, each when pressable. While an advert overlay
-// is up it takes every press: only its close button (and Escape) act, and
-// the stick rests.
+// starts on the scene's stick object drives the stick while held, one on the
+// look area turns the view by the drag, one on the jump object jumps (the
+// game names them in PointerControls). Those touch controls only work while
+// they are visible, and the keyboard stands in for them under the same rule:
+// WASD/arrows move only while the stick shows, Space jumps only while the
+// jump object shows. E and F press the buttons the game names, and Escape
+// the button bound to the game's pause operation, each when pressable. While
+// an advert overlay is up it takes every press: only its close button (and
+// Escape) act, and the stick rests.
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "engine/core/math.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -22,6 +24,20 @@ namespace ph {
 
 class Engine;
 class SceneObject;
+class SimulatedAds;
+
+// The scene objects and buttons the game's controls are; an empty name is no
+// such control.
+struct PointerControls {
+  std::string stick;  // the movement stick
+  std::string look;   // the look area
+  std::string jump;   // the jump button
+  std::string e_button;
+  std::string f_button;
+  // Escape presses the button bound to this operation of this script type.
+  std::string escape_script;
+  std::string escape_operation;
+};
 
 enum class Key { W, A, S, D, Up, Left, Down, Right, Space, E, F, Escape };
 
@@ -30,7 +46,7 @@ class PointerInput {
   // The mouse's pointer id; touches use their finger ids.
   static constexpr int kMouse = 0;
 
-  explicit PointerInput(Engine& engine);
+  PointerInput(Engine& engine, SimulatedAds& ads, PointerControls controls);
 
   // Settings.
   float look_sensitivity = 1.0f;
@@ -84,15 +100,17 @@ class PointerInput {
   };
 
   void sync_scene();
-  const SceneObject* control(const char* name) const;
-  bool shown(const char* name) const { return control(name) != nullptr; }
-  void press_named(const char* name);
+  const SceneObject* control(const std::string& name) const;
+  bool shown(const std::string& name) const { return control(name) != nullptr; }
+  void press_named(const std::string& name);
   void press_pause();
   void click(const SceneObject& element);
   Vec2 keyboard_stick() const;
   void push_stick();
 
   Engine& engine_;
+  SimulatedAds& ads_;
+  PointerControls controls_;
   UiLayout layout_;
   bool captured_ = false;
   std::map<int, Touch> touches_;

@@ -1,20 +1,9 @@
 #include "engine/platform/simulated_ads.hpp"
 
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
 namespace ph {
-
-const char* to_string(AdResult result) {
-  switch (result) {
-    case AdResult::Failed:
-      return "Failed";
-    case AdResult::Skipped:
-      return "Skipped";
-    case AdResult::Finished:
-      return "Finished";
-  }
-  return "?";
-}
 
 std::optional<AdMode> parse_ad_mode(std::string_view text) {
   if (text == "ready") return AdMode::ready;
@@ -24,8 +13,8 @@ std::optional<AdMode> parse_ad_mode(std::string_view text) {
   return std::nullopt;
 }
 
-SimulatedAds::SimulatedAds(Poster post, CoinPayer pay_coins)
-    : post_(std::move(post)), pay_coins_(std::move(pay_coins)) {}
+SimulatedAds::SimulatedAds(Poster post, Payout payout)
+    : post_(std::move(post)), payout_(std::move(payout)) {}
 
 void SimulatedAds::note(std::string_view operation, std::string_view detail) {
   ++counts_[std::string(operation)];
@@ -157,11 +146,19 @@ void SimulatedAds::showRewardedVideoForCoins() {
   note("showRewardedVideoForCoins");
   show("rewardedVideo", [this](AdResult result) {
     if (result == AdResult::Finished) {
-      if (pay_coins_) pay_coins_(50);
+      if (payout_) payout_();
     } else if (result == AdResult::Failed) {
       log_info("ads: the video could not be shown");
     }
   });
+}
+
+std::shared_ptr<SimulatedAds> install_simulated_ads(Engine& engine, SimulatedAds::Payout payout) {
+  auto ads = std::make_shared<SimulatedAds>(
+      [&engine](std::function<void()> action) { engine.post(std::move(action)); },
+      std::move(payout));
+  engine.set_ad_services(ads, ads);
+  return ads;
 }
 
 ScreenRect ad_close_button_rect(const UiLayout& layout) {

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/ads.hpp"
+#include "engine/core/ad_services.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 namespace ph {
@@ -34,10 +34,11 @@ class SimulatedAds : public RewardedVideoService, public AdDisplayService {
  public:
   // `post` delivers a callback on a later frame of the same scene.
   using Poster = std::function<void(std::function<void()>)>;
-  // Pays the service's own rewarded video (coins).
-  using CoinPayer = std::function<void(int)>;
+  // Pays a finished video of the service's own (showRewardedVideoForCoins);
+  // the game says what it is worth.
+  using Payout = std::function<void()>;
 
-  SimulatedAds(Poster post, CoinPayer pay_coins);
+  SimulatedAds(Poster post, Payout payout);
 
   void set_mode(AdMode mode) { mode_ = mode; }
   AdMode mode() const { return mode_; }
@@ -84,7 +85,7 @@ class SimulatedAds : public RewardedVideoService, public AdDisplayService {
   void end_video(AdResult result, std::string_view how);
 
   Poster post_;
-  CoinPayer pay_coins_;
+  Payout payout_;
   AdMode mode_ = AdMode::ready;
   bool banner_ = false;
   bool interstitial_loaded_ = true;
@@ -94,6 +95,12 @@ class SimulatedAds : public RewardedVideoService, public AdDisplayService {
   std::shared_ptr<Pending> pending_;
   std::map<std::string, std::int64_t, std::less<>> counts_;
 };
+
+class Engine;
+
+// Makes simulated adverts the engine's advert services; callbacks are posted
+// to the engine's current scene. The engine keeps them alive.
+std::shared_ptr<SimulatedAds> install_simulated_ads(Engine& engine, SimulatedAds::Payout payout);
 
 // Where the window draws an overlay's close button and the large banner strip,
 // and where a press closes the overlay.

@@ -83,16 +83,16 @@ void HudPainter::panel(const Sprite& s, const ScreenRect& r, float border_px, Co
 
 void HudPainter::paint_canvases(Scene& scene, FrameView& view, const UiLayout& layout,
                                 UiBatch& batch) {
-  MiniMap::Markers markers{sprites_.find("dot"), sprites_.find("arrow")};
   for (const UiElement& e : layout.draw_list(scene)) {
     const SceneObject& o = *e.object;
     if (const auto* img = o.get<Image>(); img && img->enabled()) image(o, *img, e.rect, batch);
-    if (o.name() == kMapElement && e.canvas->object().name() == kMapCanvas) {
-      // Inside the frame the map sprite draws.
-      float inset = std::min(e.rect.w, e.rect.h) * SpriteSheet::kMapFrame;
+    if (!settings_.map_element.empty() && o.name() == settings_.map_element &&
+        e.canvas->object().name() == settings_.map_canvas) {
+      // Inside the frame the element's sprite draws.
+      float inset = std::min(e.rect.w, e.rect.h) * settings_.map_frame;
       ScreenRect inner{e.rect.x + inset, e.rect.y + inset, e.rect.w - 2 * inset,
                        e.rect.h - 2 * inset};
-      map_.draw(scene, view, inner, markers, batch);
+      map_.draw(scene, view, inner, settings_.map_markers, sprites_, batch);
     }
     if (const auto* label = o.get<TextLabel>(); label && label->enabled() && !label->text.empty())
       text(label->text, e.rect, label->font_size * layout.scale(), label->align, label->color,

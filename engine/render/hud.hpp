@@ -2,6 +2,8 @@
 // The 2D layer of a frame, built without touching GL: the label over the
 // aimed-at object, the scene's canvases (images, sprites, text, the
 // mini-map) back to front, and the simulated adverts over everything.
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/render/font.hpp"
@@ -21,13 +23,28 @@ namespace ph::render {
 
 class FrameView;
 
+// What the game tells the HUD.
+struct HudSettings {
+  // The element the mini-map is drawn in, and the canvas it sits on; empty:
+  // no mini-map.
+  std::string map_canvas;
+  std::string map_element;
+  std::vector<MapMarker> map_markers;
+  MapLayout map_layout;
+  // Share of the element's shorter side its frame takes on each edge; the map
+  // draws inside it.
+  float map_frame = 0;
+  // The game's sprites, drawn after the engine's own.
+  std::span<const SpriteDesign> sprites;
+};
+
 class HudPainter {
  public:
-  // The canvas and element the mini-map is drawn in.
-  static constexpr const char* kMapCanvas = "Gameplay1minmap";
-  static constexpr const char* kMapElement = "minimap view";
-
-  HudPainter(const SpriteSheet& sprites, Font& font) : sprites_(sprites), font_(font) {}
+  HudPainter(const SpriteSheet& sprites, Font& font, HudSettings settings)
+      : sprites_(sprites),
+        font_(font),
+        settings_(std::move(settings)),
+        map_(settings_.map_layout) {}
 
   // Everything 2D for a frame; `scene` and `ads` may be null.
   void paint(Scene* scene, FrameView& view, const UiLayout& layout, const SimulatedAds* ads,
@@ -47,6 +64,7 @@ class HudPainter {
 
   const SpriteSheet& sprites_;
   Font& font_;
+  HudSettings settings_;
   MiniMap map_;
   std::vector<PlacedGlyph> glyphs_;
 };

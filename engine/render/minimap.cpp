@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr Color kWall{0.1f, 0.1f, 0.12f, 1};
 constexpr Color kBareFloor{0.55f, 0.55f, 0.55f, 1};
-constexpr Color kPlayer{1.0f, 0.9f, 0.2f, 1};
-constexpr Color kTeacher{0.95f, 0.15f, 0.15f, 1};
 
 float area(const MapPiece& p) {
   Vec2 a = p.corners[1] - p.corners[0], b = p.corners[3] - p.corners[0];
@@ -27,18 +26,29 @@ float area(const MapPiece& p) {
 
 }  // namespace
 
-int MiniMap::floor_at(float y) {
-  return y < (kFloorBase[0] + kStoreyHeight + kFloorBase[1]) / 2 ? 0 : 1;
+MiniMap::MiniMap(MapLayout layout) : layout_(std::move(layout)) {
+  if (layout_.floor_bases.empty()) layout_.floor_bases.push_back(0);
+  floors_.resize(layout_.floor_bases.size());
+}
+
+int MiniMap::floor_at(float y) const {
+  const auto& bases = layout_.floor_bases;
+  int floor = 0;
+  for (std::size_t f = 1; f < bases.size(); ++f) {
+    // Halfway between the top of the band below and this floor's base.
+    if (y >= (bases[f - 1] + layout_.storey_height + bases[f]) / 2) floor = static_cast<int>(f);
+  }
+  return floor;
 }
 
 void MiniMap::gather(Scene& scene) {
   for (auto& f : floors_) f.clear();
-  std::vector<MapPiece> walls[2];
+  std::vector<std::vector<MapPiece>> walls(floors_.size());
   for (const auto& owned : scene.objects()) {
     const SceneObject& o = *owned;
     if (!o.active_in_scene()) continue;
     const auto* box = o.get<BoxCollider>();
-    // Static geometry only: what moves or opens is not the house's shape.
+    // Static geometry only: what moves or opens is not the building's shape.
     if (!box || !box->enabled() || box->is_trigger || box->layer == kMovableLayer ||
         box->attached_rigidbody())
       continue;
@@ -59,8 +69,8 @@ void MiniMap::gather(Scene& scene) {
                     {c.x + a.x + b.x, c.z + a.z + b.z},
                     {c.x - a.x + b.x, c.z - a.z + b.z}},
                    kWall};
-    for (int f = 0; f < 2; ++f) {
-      float base = kFloorBase[f];
+    for (std::size_t f = 0; f < floors_.size(); ++f) {
+      float base = layout_.floor_bases[f];
       if (top - bottom <= 0.6f && std::fabs(top - base) <= 0.25f) {
         const auto* mr = o.get<MeshRenderer>();
         piece.color = mr && mr->enabled() ? mr->color : kBareFloor;
@@ -72,7 +82,7 @@ void MiniMap::gather(Scene& scene) {
       }
     }
   }
-  for (int f = 0; f < 2; ++f) {
+  for (std::size_t f = 0; f < floors_.size(); ++f) {
     // Big floors (gardens) first, so rooms lie on top of them.
     std::sort(floors_[f].begin(), floors_[f].end(),
               [](const MapPiece& x, const MapPiece& y) { return area(x) > area(y); });
@@ -87,20 +97,35 @@ const std::vector<MapPiece>& MiniMap::pieces(Scene& scene, int floor) {
     generation_ = generation;
     gather(scene);
   }
-  return floors_[std::clamp(floor, 0, 1)];
+  return floors_[static_cast<std::size_t>(
+      std::clamp(floor, 0, static_cast<int>(floors_.size()) - 1))];
 }
 
-void MiniMap::draw(Scene& scene, FrameView& view, const ScreenRect& rect, const Markers& markers,
-                   UiBatch& batch) {
-  const SceneObject* player = scene.find_with_tag("Player");
+namespace {
+
+const SceneObject* marked(Scene& scene, const MapMarker& m) {
+  return m.tag.empty() ? scene.find(m.name) : scene.find_with_tag(m.tag);
+}
+
+}  // namespace
+
+void MiniMap::draw(Scene& scene, FrameView& view, const ScreenRect& rect,
+                   std::span<const MapMarker> markers, const SpriteSheet& sprites, UiBatch& batch) {
+  const SceneObject* followed = nullptr;
+  for (const MapMarker& m : markers) {
+    if (!m.followed) continue;
+    followed = marked(scene, m);
+    break;
+  }
   Camera* eye = main_camera(scene);
-  Vec3 at = player ? view.world(*player).origin : (eye ? view.world(eye->object()).origin : Vec3{});
-  Vec3 heading = eye ? eye->object().forward() : (player ? player->forward() : Vec3{0, 0, 1});
+  Vec3 at =
+      followed ? view.world(*followed).origin : (eye ? view.world(eye->object()).origin : Vec3{});
+  Vec3 heading = eye ? eye->object().forward() : (followed ? followed->forward() : Vec3{0, 0, 1});
   int floor = floor_at(at.y);
 
   const ScreenRect& inner = rect;
   if (inner.w <= 0 || inner.h <= 0) return;
-  float ppm = inner.w / kSpan;
+  float ppm = inner.w / layout_.span;
   Vec2 centre{inner.x + inner.w / 2, inner.y + inner.h / 2};
   auto screen = [&](Vec2 xz) {
     return Vec2{centre.x + (xz.x - at.x) * ppm, centre.y - (xz.y - at.z) * ppm};
@@ -112,19 +137,22 @@ void MiniMap::draw(Scene& scene, FrameView& view, const ScreenRect& rect, const 
                              screen(p.corners[3])};
     batch.fill(corners, p.color);
   }
-  if (const SceneObject* teacher = scene.find("Enemy"); teacher && markers.dot) {
-    Vec3 t = view.world(*teacher).origin;
-    Color c = kTeacher;
-    // Dimmed while she is on the other floor.
-    if (floor_at(t.y) != floor) c.a = 0.45f;
-    Vec2 p = screen({t.x, t.z});
-    float d = std::max(10.0f, 1.3f * ppm);
-    batch.rect({p.x - d / 2, p.y - d / 2, d, d}, markers.dot->cell, c);
-  }
-  if (markers.arrow) {
-    float degrees = std::atan2(heading.x, heading.z) * kRadToDeg;
-    float d = std::max(16.0f, 2.4f * ppm);
-    batch.turned(centre, {d, d}, degrees, markers.arrow->cell, kPlayer);
+  for (const MapMarker& m : markers) {
+    const Sprite* sprite = sprites.find(m.sprite);
+    if (!sprite) continue;
+    float d = std::max(m.min_pixels, m.metres * ppm);
+    if (m.followed) {
+      float degrees = std::atan2(heading.x, heading.z) * kRadToDeg;
+      batch.turned(centre, {d, d}, degrees, sprite->cell, m.color);
+      continue;
+    }
+    const SceneObject* o = marked(scene, m);
+    if (!o) continue;
+    Vec3 w = view.world(*o).origin;
+    Color c = m.color;
+    if (floor_at(w.y) != floor) c.a = m.other_floor_alpha;
+    Vec2 p = screen({w.x, w.z});
+    batch.rect({p.x - d / 2, p.y - d / 2, d, d}, sprite->cell, c);
   }
   batch.set_clip(std::nullopt);
 }

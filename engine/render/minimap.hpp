@@ -1,9 +1,11 @@
 #pragma once
-// The mini-map: the house floor the player is on, seen from above with +Z
-// up and +X right, centred on the player, with his heading and the
-// teacher's position. Floors and walls come from the scene's static box
-// colliders (and the colours of their MeshRenderers), gathered once a scene.
+// The mini-map: the floor the followed object is on, seen from above with +Z
+// up and +X right, centred on it, with the markers the game hands in.
+// Floors and walls come from the scene's static box colliders (and the
+// colours of their MeshRenderers), gathered once a scene.
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -17,7 +19,28 @@ namespace ph::render {
 
 class FrameView;
 class UiBatch;
-struct Sprite;
+class SpriteSheet;
+
+// A mark on the map for one scene object.
+struct MapMarker {
+  std::string tag;   // the active object with this tag,
+  std::string name;  // or, without a tag, with this name
+  std::string sprite;
+  Color color{1, 1, 1, 1};
+  float metres = 1;       // its size on the map,
+  float min_pixels = 10;  // but never smaller than this
+  // The map centres on it: it sits at the centre (also while its object is
+  // missing), turned to where the view looks.
+  bool followed = false;
+  float other_floor_alpha = 1;  // its alpha while it is on the other floor
+};
+
+// The storeys the map tells apart and how much of the world it shows.
+struct MapLayout {
+  std::vector<float> floor_bases{0.0f};  // each floor's ground height, lowest first
+  float storey_height = 3.0f;            // a floor's band runs from its base this far up
+  float span = 30.0f;                    // metres across the map's rect
+};
 
 struct MapPiece {
   Vec2 corners[4];  // world x, z
@@ -26,32 +49,27 @@ struct MapPiece {
 
 class MiniMap {
  public:
-  // Each floor's height band: ground y 0..3, upper 3.2..6.2.
-  static constexpr float kFloorBase[2] = {0.0f, 3.2f};
-  static constexpr float kStoreyHeight = 3.0f;
-  // Metres across the map's rect.
-  static constexpr float kSpan = 30.0f;
+  explicit MiniMap(MapLayout layout = {});
 
-  // Which floor a height is on: 0 ground, 1 upper.
-  static int floor_at(float y);
+  // Which floor a height is on, 0 the lowest: the one whose band it is in,
+  // or nearest to between two bands.
+  int floor_at(float y) const;
 
   // What each floor shows, gathered from `scene` if it changed.
   const std::vector<MapPiece>& pieces(Scene& scene, int floor);
 
-  struct Markers {
-    const Sprite* dot = nullptr;
-    const Sprite* arrow = nullptr;
-  };
-  // Draws into `rect` (window pixels), clipped to it.
-  void draw(Scene& scene, FrameView& view, const ScreenRect& rect, const Markers& markers,
-            UiBatch& batch);
+  // Draws into `rect` (window pixels), clipped to it, the markers in order;
+  // a marker whose sprite is not in `sprites` is left out.
+  void draw(Scene& scene, FrameView& view, const ScreenRect& rect,
+            std::span<const MapMarker> markers, const SpriteSheet& sprites, UiBatch& batch);
 
  private:
   void gather(Scene& scene);
 
   std::uint64_t generation_ = ~0ull;
   const Scene* scene_ = nullptr;
-  std::vector<MapPiece> floors_[2];
+  MapLayout layout_;
+  std::vector<std::vector<MapPiece>> floors_;  // one list a floor
 };
 
 }  // namespace ph::render

@@ -252,13 +252,13 @@ void Renderer::Impl::draw_ui(int width, int height) {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_file,
+std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_file, HudSettings hud,
                                            std::string& error) {
   auto impl = std::make_unique<Impl>();
-  impl->sprites = std::make_unique<SpriteSheet>(impl->atlas);
+  impl->sprites = std::make_unique<SpriteSheet>(impl->atlas, hud.sprites);
   impl->font = Font::load(font_file, impl->atlas, error);
   if (!impl->font) return nullptr;
-  impl->hud = std::make_unique<HudPainter>(*impl->sprites, *impl->font);
+  impl->hud = std::make_unique<HudPainter>(*impl->sprites, *impl->font, std::move(hud));
 
   impl->mesh_program = make_program(kMeshVertex, kMeshFragment, error);
   if (!impl->mesh_program.get()) return nullptr;

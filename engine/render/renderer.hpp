@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/hud.hpp"
+
 namespace ph {
 class Scene;
 class SimulatedAds;
@@ -21,7 +23,7 @@ class Renderer {
   static constexpr float kSky[3] = {0.56f, 0.74f, 0.92f};
 
   // Null with `error` set if the font or the shaders fail.
-  static std::unique_ptr<Renderer> create(const std::filesystem::path& font_file,
+  static std::unique_ptr<Renderer> create(const std::filesystem::path& font_file, HudSettings hud,
                                           std::string& error);
   ~Renderer();
   Renderer(const Renderer&) = delete;

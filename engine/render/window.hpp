@@ -11,7 +11,7 @@ namespace ph::render {
 class Window {
  public:
   struct Options {
-    std::string title = "Prank House";
+    std::string title;
     int width = 1280, height = 720;
     bool resizable = true;
     // Wait for the display between frames; off to draw as fast as it can.

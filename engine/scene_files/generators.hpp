@@ -1,8 +1,8 @@
 #pragma once
 // Generators turn a compact description into scene objects at load time, so
-// that large regular content (the house from its room list) is data, not
+// that large regular content (a building from its room list) is data, not
 // hundreds of hand-placed objects. A scene file asks for one with
-//   { "generate": "house", "plan": "pieces/house_plan.json" }
+//   { "generate": "rooms", "plan": "pieces/room_plan.json" }
 // in an object list; the generator returns the object descriptions that take
 // its place, in the scene-file format.
 #include <filesystem>

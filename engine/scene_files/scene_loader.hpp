@@ -2,25 +2,25 @@
 // Builds scenes from their description files (JSON with comments).
 //
 //   {
-//     "include": ["pieces/house.json"],          // shared pieces, spliced in
+//     "include": ["pieces/rooms.json"],          // shared pieces, spliced in
 //     "objects": [
-//       { "name": "hud", "tag": "Untagged", "active": true,
+//       { "name": "dialog", "tag": "Untagged", "active": true,
 //         "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //         "components": [ { "type": "Canvas" },
-//                         { "type": "UISCRIPT", "trapbtn": "actionbtn" } ],
+//                         { "type": "Panel", "confirm": "confirm" } ],
 //         "children": [ ... ] },
 //       { "include": "pieces/hud.json" }           // spliced here
 //     ],
 //     "patch": [                                    // changes to included objects
-//       { "object": "house/door0", "active": false,
+//       { "object": "rooms/door0", "active": false,
 //         "components": [ { "type": "BoxCollider", "enabled": false } ],
 //         "add_components": [ ... ], "add_children": [ ... ] } ]
 //   }
 //
 // A script with a field named "type" names its own type with "component":
-//   { "component": "raycastescript", "type": "msg text#msgbox" }.
-// References name an object ("ok"), or a path where names repeat
-// ("objective/ok"); component references add the type ("hud#UISCRIPT").
+//   { "component": "Notice", "type": "message#TextLabel" }.
+// References name an object ("confirm"), or a path where names repeat
+// ("dialog/confirm"); component references add the type ("dialog#Panel").
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,7 +54,7 @@ class SceneLoader {
   std::filesystem::path dir_;
 };
 
-// Reads "<scenes_dir>/build_list.json": {"scenes": ["MAINSCREEN", null, ...]}.
+// Reads "<scenes_dir>/build_list.json": {"scenes": ["title_screen", null, ...]}.
 bool load_build_list(const std::filesystem::path& file, BuildList& out,
                      std::vector<std::string>& errors);
 

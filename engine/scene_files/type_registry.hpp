@@ -2,10 +2,10 @@
 // Every component and script type declares once, next to its class, the name
 // it goes by, its fields and its operations:
 //
-//   PH_REGISTER_TYPE(UISCRIPT) {
-//     t.field("trapbtn", &UISCRIPT::trapbtn);
-//     t.op("Pausebtn", &UISCRIPT::Pausebtn);
-//     t.finds("pause");            // looked up by name at run time
+//   PH_REGISTER_TYPE(Panel) {
+//     t.field("confirm", &Panel::confirm);
+//     t.op("Close", &Panel::Close);
+//     t.finds("shade");            // looked up by name at run time
 //   }
 //
 // The scene loader binds scene-file values through it and reports bad files

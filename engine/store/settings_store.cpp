@@ -57,12 +57,13 @@ std::unique_ptr<SettingsStore> SettingsStore::in_memory() {
   return std::make_unique<Store>(store::ValueTable(), nullptr);
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::open_file(const std::string& path) {
+std::unique_ptr<SettingsStore> SettingsStore::open_file(const std::string& path,
+                                                        StoreSettings settings) {
   if (path == ":memory:") return in_memory();
   store::ValueTable values;
   store::Db db = store::open_store_file(path, values);
   std::unique_ptr<store::SqliteBackend> backend;
-  if (db) backend = store::SqliteBackend::create(std::move(db), path);
+  if (db) backend = store::SqliteBackend::create(std::move(db), path, std::move(settings.lasting));
   return std::make_unique<Store>(std::move(values), std::move(backend));
 }
 

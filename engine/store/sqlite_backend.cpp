@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
-#include "engine/store/settings_store.hpp"
 
 namespace ph::store {
 
-std::unique_ptr<SqliteBackend> SqliteBackend::create(Db db, std::string path) {
-  std::unique_ptr<SqliteBackend> backend(new SqliteBackend(std::move(db), std::move(path)));
+std::unique_ptr<SqliteBackend> SqliteBackend::create(Db db, std::string path, LastingKeys lasting) {
+  std::unique_ptr<SqliteBackend> backend(
+      new SqliteBackend(std::move(db), std::move(path), std::move(lasting)));
   sqlite3* handle = backend->db_.get();
   // A frame never waits for a lock: a busy file is a failed commit, retried
   // next frame.
@@ -75,8 +75,9 @@ int SqliteBackend::write_rows(std::span<const ValueTable::Entry* const> changes,
 
 bool SqliteBackend::write(std::span<const ValueTable::Entry* const> changes) {
   if (changes.empty()) return true;
-  const bool lasting = std::any_of(changes.begin(), changes.end(),
-                                   [](const auto* entry) { return is_lasting_key(entry->first); });
+  const bool lasting =
+      lasting_ && std::any_of(changes.begin(), changes.end(),
+                              [this](const auto* entry) { return lasting_(entry->first); });
   std::string error;
   int rc = use_sync(lasting ? Sync::full : Sync::normal, error);
   if (rc == SQLITE_OK) rc = run(begin_.get(), &error);

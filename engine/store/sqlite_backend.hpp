@@ -2,9 +2,11 @@
 // Saves a frame's changes to the store file in one transaction and folds the
 // write-ahead log back into the file on request.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/store/sqlite_handle.hpp"
 #include "engine/store/value_table.hpp"
@@ -15,9 +17,12 @@ class SqliteBackend {
  public:
   enum class Sync { normal, full };
 
+  // Which keys are worth a full sync; empty for none.
+  using LastingKeys = std::function<bool(std::string_view key)>;
+
   // Takes a connection from open_store_file(). Null, with the reason logged,
   // if it cannot be set up for writing.
-  static std::unique_ptr<SqliteBackend> create(Db db, std::string path);
+  static std::unique_ptr<SqliteBackend> create(Db db, std::string path, LastingKeys lasting = {});
 
   // One transaction for all of `changes`, fully synced when any of them is a
   // lasting key. False if it failed; the first failure after a success is
@@ -31,7 +36,8 @@ class SqliteBackend {
   uint64_t sync_switches() const { return sync_switches_; }
 
  private:
-  SqliteBackend(Db db, std::string path) : db_(std::move(db)), path_(std::move(path)) {}
+  SqliteBackend(Db db, std::string path, LastingKeys lasting)
+      : db_(std::move(db)), path_(std::move(path)), lasting_(std::move(lasting)) {}
   int use_sync(Sync wanted, std::string& error);
   int write_rows(std::span<const ValueTable::Entry* const> changes, std::string& error);
 
@@ -41,6 +47,7 @@ class SqliteBackend {
   Statement commit_;
   Statement rollback_;
   std::string path_;
+  LastingKeys lasting_;
   Sync sync_ = Sync::normal;
   uint64_t sync_switches_ = 0;
   bool failing_ = false;

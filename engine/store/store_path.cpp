@@ -24,18 +24,20 @@ std::string home_folder() {
 
 }  // namespace
 
-std::string default_store_path(std::string_view from_command_line) {
+std::string default_store_path(std::string_view from_command_line, const StorePlace& place) {
   if (!from_command_line.empty()) return std::string(from_command_line);
-  if (std::string_view chosen = env("PRANKHOUSE_STORE"); !chosen.empty()) {
+  if (std::string_view chosen = place.env_var.empty() ? "" : env(place.env_var.c_str());
+      !chosen.empty()) {
     return std::string(chosen);
   }
+  const std::string file = place.folder + "/settings.db";
   // A relative $XDG_DATA_HOME is invalid and ignored, as the XDG rules ask.
   if (std::string_view data = env("XDG_DATA_HOME"); !data.empty() && data.front() == '/') {
-    return std::string(data) + "/prankhouse/settings.db";
+    return std::string(data) + "/" + file;
   }
   const std::string home = home_folder();
-  if (home.empty()) return "prankhouse/settings.db";  // nowhere better: the current folder
-  return home + "/.local/share/prankhouse/settings.db";
+  if (home.empty()) return file;  // nowhere better: the current folder
+  return home + "/.local/share/" + file;
 }
 
 }  // namespace ph

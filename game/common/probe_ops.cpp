@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/image.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {
 
-void reset_stage_board(ph::SettingsStore& store) {
+void reset_stage_board(ph::KeyValueStore& store) {
   store.set_int(keys::pil, 0);
   store.set_int(keys::complete, 0);
   store.set_int(keys::counter, -1);
@@ -25,7 +25,7 @@ void tint_crosshair(ph::Scene& scene, bool red) {
     image->set_color(red ? ph::Color::bytes(255, 0, 0) : ph::Color::bytes(255, 255, 255));
 }
 
-bool offer_door(ph::SettingsStore& store, ph::SceneObject& hit, ph::SceneObject* open,
+bool offer_door(ph::KeyValueStore& store, ph::SceneObject& hit, ph::SceneObject* open,
                 ph::SceneObject*& door) {
   const char* anim = hit.name() == "door0" ? "dor0" : hit.name() == "gate" ? "main" : nullptr;
   if (!anim) return false;
@@ -35,7 +35,7 @@ bool offer_door(ph::SettingsStore& store, ph::SceneObject& hit, ph::SceneObject*
   return true;
 }
 
-bool open_door(ph::Scene& scene, ph::SettingsStore& store, ph::SceneObject* door) {
+bool open_door(ph::Scene& scene, ph::KeyValueStore& store, ph::SceneObject* door) {
   const std::string anim = store.get_string(keys::anim);
   if (anim == "dor0") {
     store.set_string(keys::anim, "default");

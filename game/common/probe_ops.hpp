@@ -6,14 +6,14 @@
 namespace ph {
 class Scene;
 class SceneObject;
-class SettingsStore;
+class KeyValueStore;
 }  // namespace ph
 
 namespace game {
 
 // A new scene starts with no pillow, nothing completed, empty slots and no
 // capture signal; pending inventory requests and "Trap" are kept.
-void reset_stage_board(ph::SettingsStore& store);
+void reset_stage_board(ph::KeyValueStore& store);
 
 // Red while aiming at something to use, white otherwise.
 void tint_crosshair(ph::Scene& scene, bool red);
@@ -21,11 +21,11 @@ void tint_crosshair(ph::Scene& scene, bool red);
 // Aiming at the front door ("door0") or the main gate: offers the open
 // button, notes which in "anim" and keeps the object in `door`. False for
 // any other object.
-bool offer_door(ph::SettingsStore& store, ph::SceneObject& hit, ph::SceneObject* open,
+bool offer_door(ph::KeyValueStore& store, ph::SceneObject& hit, ph::SceneObject* open,
                 ph::SceneObject*& door);
 
 // The open button for what offer_door noted: the door swings (and can again),
 // the gate opens for good. False when "anim" names neither.
-bool open_door(ph::Scene& scene, ph::SettingsStore& store, ph::SceneObject* door);
+bool open_door(ph::Scene& scene, ph::KeyValueStore& store, ph::SceneObject* door);
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/common/rewarded_video.hpp"
 
+#include "engine/core/ad_services.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/script.hpp"
-#include "engine/platform/ads.hpp"
 #include "game/common/object_ops.hpp"
 
 namespace game {

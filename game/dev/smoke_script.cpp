@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 
 namespace game {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/camera.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
@@ -88,7 +88,7 @@ bool findobjectraycaste::all_found() const {
 }
 
 void findobjectraycaste::tick() {
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   // 1. The win, once.
   if (!won && all_found()) {
     won = true;

@@ -1,8 +1,8 @@
 // The find-objects probe's buttons: collect, open, hint, the notice and the
 // store.
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/visual/particle_system.hpp"
 #include "game/common/object_ops.hpp"
@@ -34,7 +34,7 @@ void findobjectraycaste::openfun() {
 
 void findobjectraycaste::hintbtnfun() {
   play_sound(find("pause"));
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   if (s.get_int(keys::stars) <= 0) {
     ph::log_info("u dont have money enough");
     set_active(enough, true);

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "engine/core/ad_services.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/platform/ads.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/uiscript.hpp"
 #include "game/state/keys.hpp"

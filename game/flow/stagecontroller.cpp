@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/anim/tween.hpp"
+#include "engine/core/ad_services.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
-#include "engine/platform/ads.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
@@ -73,7 +73,7 @@ void stagecontroller::send_card(int card, float height, float seconds) {
 }
 
 void stagecontroller::tick() {
-  ph::SettingsStore& s = store();
+  ph::KeyValueStore& s = store();
   if (totalcoins) totalcoins->text = std::to_string(s.get_int(keys::coins));
 
   // Unlocks: a key at 1 opens its stage and every stage below it.

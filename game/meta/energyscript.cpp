@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/clock_text.hpp"
 #include "game/common/object_ops.hpp"
@@ -68,7 +68,7 @@ void energyscript::show_bottles() {
 }
 
 void energyscript::tick() {
-  ph::SettingsStore& s = store();
+  ph::KeyValueStore& s = store();
   // Energy bought in the stage's store: a full meter.
   if (s.get_string(keys::storeitem) == "energyi") {
     s.set_string(keys::storeitem, "default");
@@ -109,7 +109,7 @@ void energyscript::usecoins() {
 }
 
 void energyscript::pack(int price, int bottles) {
-  ph::SettingsStore& s = store();
+  ph::KeyValueStore& s = store();
   if (s.get_int(keys::coins) < price) return;
   s.add_int(keys::ebottle, bottles);
   s.add_int(keys::coins, -price);

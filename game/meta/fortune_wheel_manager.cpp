@@ -5,13 +5,13 @@
 #include <limits>
 #include <random>
 
+#include "engine/core/ad_services.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
-#include "engine/platform/ads.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"

@@ -3,14 +3,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/open_url.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/rewards.hpp"
 
 namespace game {
 
@@ -118,7 +119,7 @@ void mainscript::smallAdButton() {
     ph::log_debug("mainscript: no promoted app is set");
     return;
   }
-  ph::open_url(url);
+  open_url(url);
 }
 
 void mainscript::AdButton() {
@@ -126,7 +127,7 @@ void mainscript::AdButton() {
     ph::log_debug("mainscript: the second link is not set");
     return;
   }
-  ph::open_url(secondUrl);
+  open_url(secondUrl);
 }
 
 void mainscript::advideo() {
@@ -134,7 +135,7 @@ void mainscript::advideo() {
 }
 
 void mainscript::Rewardedvideo() {
-  offer_rewarded_video(*this, msg, [this] { store().add_int(keys::coins, 50); });
+  offer_rewarded_video(*this, msg, [this] { pay_rewarded_video(store()); });
 }
 
 }  // namespace game

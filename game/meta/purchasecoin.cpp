@@ -1,10 +1,11 @@
 #include "game/meta/purchasecoin.hpp"
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/rewards.hpp"
 
 namespace game {
 
@@ -64,7 +65,7 @@ void purchasecoin::watchvideoforstar() {
 }
 
 void purchasecoin::RewardedvideoforCoins() {
-  offer_rewarded_video(*this, msg, [this] { store().add_int(keys::coins, 50); });
+  offer_rewarded_video(*this, msg, [this] { pay_rewarded_video(store()); });
 }
 
 void purchasecoin::RewardedvideoforStars() {

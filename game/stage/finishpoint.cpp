@@ -1,12 +1,13 @@
 #include "game/stage/finishpoint.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/rewards.hpp"
 
 namespace game {
 
@@ -54,7 +55,7 @@ void finishpoint::finishfun() {
   set_active(storebutton, false);
   set_active(cfcanvas, false);
   set_active(Energybar, false);
-  store().add_int(keys::coins, 50);
+  store().add_int(keys::coins, stage_reward_coins);
 }
 
 }  // namespace game

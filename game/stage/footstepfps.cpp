@@ -1,8 +1,8 @@
 #include "game/stage/footstepfps.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/state/keys.hpp"
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ad_services.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/platform/ads.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/state/keys.hpp"
@@ -118,7 +118,7 @@ ph::Routine Gameover::skip() {
   set_active(Enemy, false);
 }
 
-void answer_capture_signal(ph::SettingsStore& store, Gameover* capture) {
+void answer_capture_signal(ph::KeyValueStore& store, Gameover* capture) {
   if (store.get_int(keys::margaya) != 1) return;
   if (capture) capture->Gameoverfunction();
   store.set_int(keys::margaya, 2);

@@ -5,7 +5,7 @@
 #include "engine/core/script.hpp"
 
 namespace ph {
-class SettingsStore;
+class KeyValueStore;
 class TextLabel;
 }  // namespace ph
 
@@ -59,6 +59,6 @@ class Gameover : public ph::Script {
 
 // The teacher's capture signal on the message board, for the probes: at
 // "margaya" 1 the capture runs (when there is one) and the signal reads 2.
-void answer_capture_signal(ph::SettingsStore& store, Gameover* capture);
+void answer_capture_signal(ph::KeyValueStore& store, Gameover* capture);
 
 }  // namespace game

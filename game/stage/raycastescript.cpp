@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/camera.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/probe_ops.hpp"
@@ -89,7 +89,7 @@ void raycastescript::start() {
 }
 
 void raycastescript::tick() {
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   // 1. The teacher's capture signal.
   answer_capture_signal(s, Go);
   // 2. Labels.
@@ -109,7 +109,7 @@ void raycastescript::probe() {
   ph::Camera* camera = ph::main_camera(scene());
   if (!camera) return;  // no player's view (the intro, a capture)
   auto hit = ph::PhysicsWorld::of(scene()).raycast(camera->viewport_ray({0.5f, 0.5f}), 3.0f);
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   if (!hit) {
     if (s.get_int(keys::complete) == 0 && s.get_int(keys::margaya) == 0)
       tint_crosshair(scene(), false);
@@ -159,7 +159,7 @@ void raycastescript::on_collectable(ph::SceneObject& hit) {
 }
 
 void raycastescript::on_interactable(ph::SceneObject& hit) {
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   if (offer_door(s, hit, open, door)) return;
   if (hit.name() == "window") {
     set_interactable(open, true);

@@ -1,7 +1,7 @@
 // The open button for doors, the main gate and windows, the timed prank
 // effects the mission steps start, and the second way to the game-over panel.
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/probe_ops.hpp"
 #include "game/stage/gameover.hpp"
@@ -11,7 +11,7 @@
 namespace game {
 
 void raycastescript::openfun() {
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   if (open_door(scene(), s, door)) return;
   // "win1" is a window too, and opens the same way.
   if (s.get_string(keys::anim) == "win" || s.get_string(keys::anim) == "win1") {

@@ -3,8 +3,8 @@
 // tools into them.
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/probe_tables.hpp"
 #include "game/stage/raycastescript.hpp"
@@ -27,7 +27,7 @@ void show_icon(ph::Scene& scene, std::string_view prefix, int slot, bool on) {
 }  // namespace
 
 void raycastescript::apply_inventory() {
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   // A pending insertion; it stays pending while the slots are out of range.
   if (const ItemRow* item = item_row_coded(s.get_string(keys::storeitem))) {
     if (item->flag) this->*item->flag = true;
@@ -48,13 +48,13 @@ void raycastescript::apply_inventory() {
 }
 
 void raycastescript::put(const char* code) {
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   s.set_string(keys::storeitem, code);
   s.add_int(keys::counter, 1);
 }
 
 void raycastescript::take(const char* code) {
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   // A step may take two tools at once: the first one leaves the inventory
   // now, so that the second does not overwrite it before the next tick.
   const std::string& pending = s.get_string(keys::dropitem);
@@ -76,7 +76,7 @@ void raycastescript::exitstore() {
 
 void raycastescript::purchase(int index) {
   const PurchaseRow& p = purchase_row(index);
-  ph::SettingsStore& s = ph::Script::store();
+  ph::KeyValueStore& s = ph::Script::store();
   if (s.get_int(keys::coins) < p.price) {
     if (p.notice_when_short) set_image_enabled(find("insuficent"), true);
     return;

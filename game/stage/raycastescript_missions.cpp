@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/gameover.hpp"
 #include "game/stage/mission_chain.hpp"

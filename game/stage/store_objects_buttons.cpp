@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/probe_tables.hpp"
 #include "game/state/keys.hpp"

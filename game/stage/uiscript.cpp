@@ -1,6 +1,6 @@
 #include "game/stage/uiscript.hpp"
 
-#include "engine/platform/ads.hpp"
+#include "engine/core/ad_services.hpp"
 #include "engine/scene_files/type_registry.hpp"
 #include "game/common/object_ops.hpp"
 

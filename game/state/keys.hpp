@@ -15,9 +15,19 @@ inline constexpr std::string_view timer = "timer";
 inline constexpr std::string_view reward = "reward";
 inline constexpr std::string_view ad = "ad";
 // "level2" to "level15": 1 once that stage is open.
+inline constexpr std::string_view level_prefix = "level";
+inline constexpr int first_locked_level = 2;
+inline constexpr int last_level = 15;
 inline std::string level(int stage) {
-  return "level" + std::to_string(stage);
+  return std::string(level_prefix) + std::to_string(stage);
 }
+// The lasting keys above, but for the level unlocks.
+inline constexpr std::string_view lasting[] = {coins,    stars, bar,    ebottle,
+                                               tutorial, timer, reward, ad};
+
+// Whether `key` is lasting game state: the store commits a frame that changed
+// one with a full sync, as its loss would take back progress or money.
+bool is_lasting(std::string_view key);
 
 // The stage message board.
 inline constexpr std::string_view margaya = "margaya";

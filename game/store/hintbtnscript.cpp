@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
 #include "game/stage/msgbox.hpp"

@@ -4,13 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/rewards.hpp"
 
 namespace game {
 namespace {
@@ -108,7 +109,7 @@ void storescript::enoughcoinpanelclose() {
 }
 
 void storescript::buy(const StoreItem& item) {
-  ph::SettingsStore& s = store();
+  ph::KeyValueStore& s = store();
   if (s.get_int(keys::coins) < item.price) {
     ph::log_info("u don't have enough money");
     set_active(needmore, true);
@@ -139,7 +140,7 @@ void storescript::watchvideoforstar() {
 }
 
 void storescript::RewardedvideoforCoins() {
-  offer_rewarded_video(*this, msg, [this] { store().add_int(keys::coins, 50); });
+  offer_rewarded_video(*this, msg, [this] { pay_rewarded_video(store()); });
 }
 
 void storescript::RewardedvideoforStars() {

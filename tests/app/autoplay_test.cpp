@@ -31,7 +31,7 @@ TEST_P(AutoplayStage, IsCompletedByTheBot) {
   ASSERT_TRUE(world.load("scene" + std::to_string(stage)));
   app::AutoplayResult r = play(world);
   ASSERT_TRUE(r.done()) << r.summary();
-  SettingsStore& store = world.engine->store();
+  KeyValueStore& store = world.engine->store();
   EXPECT_EQ(store.get_int("complete"), 1);
   EXPECT_EQ(store.get_int("coins"), 50);
   EXPECT_TRUE(world.object("completepanel").active_in_scene());

@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const long checkpoint_every = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
-  auto store = ph::SettingsStore::open_file(argv[1]);
+  // Every frame touches a lasting key, as a stage's frames often do.
+  auto lasting = [](std::string_view key) { return key == "coins" || key == "stars"; };
+  auto store = ph::SettingsStore::open_file(argv[1], {.lasting = lasting});
   if (store->file_path().empty()) return 3;  // fell back to memory: nothing to test
 
   int32_t seq = store->get_int("seq");

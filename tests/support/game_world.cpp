@@ -5,12 +5,14 @@
 #include <stdexcept>
 
 #include "engine/store/settings_store.hpp"
+#include "game/services.hpp"
 
 namespace ph::test {
 
 GameWorld::GameWorld()
     : loader(std::make_unique<SceneLoader>(std::string(PH_TEST_DATA_DIR) + "/scenes")),
-      engine(std::make_unique<Engine>(SettingsStore::in_memory())) {
+      engine(std::make_unique<Engine>(SettingsStore::in_memory())),
+      ads(game::install_services(*engine)) {
   std::vector<std::string> errors;
   BuildList list;
   if (!load_build_list(loader->scenes_dir() / "build_list.json", list, errors))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/platform/simulated_ads.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 
 namespace ph::test {
@@ -32,6 +33,7 @@ class GameWorld {
 
   std::unique_ptr<SceneLoader> loader;
   std::unique_ptr<Engine> engine;
+  std::shared_ptr<SimulatedAds> ads;  // the game's services, as the program has them
 };
 
 }  // namespace ph::test

@@ -22,7 +22,7 @@ class ProbeRoom {
   }
   game::raycastescript& probe() { return world.component<game::raycastescript>("RayCaster"); }
   game::UISCRIPT& ui() { return world.component<game::UISCRIPT>("HUD"); }
-  SettingsStore& store() { return world.engine->store(); }
+  KeyValueStore& store() { return world.engine->store(); }
   // Stands 1.5 m in front of the object (south of it) and looks at its middle.
   void aim_at(const std::string& name, float back = 1.5f) {
     SceneObject& target = world.object(name);

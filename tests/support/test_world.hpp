@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace ph::test {
@@ -12,7 +13,7 @@ namespace ph::test {
 class TestWorld {
  public:
   explicit TestWorld(std::string scene_name = "test", int build_index = 0)
-      : engine(SettingsStore::in_memory()) {
+      : engine(SettingsStore::in_memory()), ads(install_simulated_ads(engine, nullptr)) {
     auto s = std::make_unique<Scene>(engine, std::move(scene_name), build_index);
     pending_ = s.get();
     owned_ = std::move(s);
@@ -33,6 +34,7 @@ class TestWorld {
   }
 
   Engine engine;
+  std::shared_ptr<SimulatedAds> ads;
 
  private:
   std::unique_ptr<Scene> owned_;

@@ -15,6 +15,23 @@ namespace {
 
 class MixerTest : public ::testing::Test {
  protected:
+  // Clips of the test's own: a drum peaking at 0.7, a short click, noise to
+  // loop and a tune long enough to stream over frames.
+  static void SetUpTestSuite() {
+    ClipLibrary& clips = ClipLibrary::instance();
+    clips.add(synth_clip("mixer.drum", 0.7, [](double t, double l, std::mt19937&) {
+      return 0.7f * tone(t, 70 * (1 - 0.5 * t)) * fade(t, l);
+    }));
+    clips.add(synth_clip("mixer.click", 0.06, [](double t, double l, std::mt19937&) {
+      return 0.6f * tone(t, 1800) * fade(t, l);
+    }));
+    clips.add(synth_clip("mixer.noise", 2.0,
+                         [](double, double, std::mt19937& n) { return 0.2f * white(n); }));
+    clips.add(synth_clip("mixer.tune", 8.0, [](double t, double, std::mt19937&) {
+      return 0.12f * tone(t, 262 + 40 * static_cast<int>(t * 2)) * fade(std::fmod(t, 0.5), 0.6);
+    }));
+  }
+
   AudioSource& source(const char* clip, float volume = 1, bool loop = false) {
     auto& s = world.scene().create(clip).add<AudioSource>();
     s.clip = clip;
@@ -41,12 +58,12 @@ class MixerTest : public ::testing::Test {
 };
 
 TEST_F(MixerTest, AClipAtHalfVolumeGivesHalfItsSamplesOnEveryChannel) {
-  AudioSource& drum = source("drum", 0.5f);
+  AudioSource& drum = source("mixer.drum", 0.5f);
   world.wake();
   drum.play();
   Mixer mixer(ClipLibrary::kSampleRate, 2);
   std::vector<float> out = mix(mixer, 2000);
-  const auto& clip = samples("drum");
+  const auto& clip = samples("mixer.drum");
   for (std::size_t i = 0; i < 2000; ++i) {
     ASSERT_FLOAT_EQ(out[2 * i], 0.5f * clip[i]) << i;
     ASSERT_FLOAT_EQ(out[2 * i + 1], 0.5f * clip[i]) << i;
@@ -61,13 +78,13 @@ TEST_F(MixerTest, AClipAtHalfVolumeGivesHalfItsSamplesOnEveryChannel) {
 }
 
 TEST_F(MixerTest, TwoSourcesAddAndTheSumIsClipped) {
-  AudioSource& a = source("drum");
-  AudioSource& b = source("drum");
+  AudioSource& a = source("mixer.drum");
+  AudioSource& b = source("mixer.drum");
   world.wake();
   a.play();
   b.play();
   Mixer mixer(ClipLibrary::kSampleRate, 1);
-  const auto& clip = samples("drum");  // peaks at 0.7
+  const auto& clip = samples("mixer.drum");  // peaks at 0.7
   std::vector<float> out = mix(mixer, clip.size());
   bool clipped = false;
   for (std::size_t i = 0; i < clip.size(); ++i) {
@@ -78,9 +95,9 @@ TEST_F(MixerTest, TwoSourcesAddAndTheSumIsClipped) {
 }
 
 TEST_F(MixerTest, FinishedStoppedAndSwitchedOffSourcesAreSilent) {
-  AudioSource& click = source("click");
-  AudioSource& fire = source("fire", 1, true);
-  AudioSource& drum = source("drum");
+  AudioSource& click = source("mixer.click");
+  AudioSource& fire = source("mixer.noise", 1, true);
+  AudioSource& drum = source("mixer.drum");
   world.wake();
   click.play();
   fire.play();
@@ -94,9 +111,9 @@ TEST_F(MixerTest, FinishedStoppedAndSwitchedOffSourcesAreSilent) {
 }
 
 TEST_F(MixerTest, ResamplingKeepsTheClipsLength) {
-  AudioSource& click = source("click");
+  AudioSource& click = source("mixer.click");
   world.wake();
-  double length = ClipLibrary::instance().find("click")->length;
+  double length = ClipLibrary::instance().find("mixer.click")->length;
   for (int rate : {11025, 22050, 44100, 48000}) {
     click.play();
     Mixer mixer(rate, 1);
@@ -111,10 +128,10 @@ TEST_F(MixerTest, ResamplingKeepsTheClipsLength) {
 }
 
 TEST_F(MixerTest, BuffersJoinAcrossFramesAndAReplayStartsOver) {
-  AudioSource& music = source("music", 1, true);
+  AudioSource& music = source("mixer.tune", 1, true);
   world.wake();
   music.play();
-  const auto& clip = samples("music");
+  const auto& clip = samples("mixer.tune");
   Mixer mixer(ClipLibrary::kSampleRate, 1);
   // One frame's worth (a twentieth of a second) per frame.
   constexpr std::size_t kFrame = ClipLibrary::kSampleRate / 20;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "support/test_world.hpp"
@@ -16,7 +17,7 @@ class AdOverlay : public ::testing::Test {
     world.wake();
     ads().set_interactive(true);
   }
-  SimulatedAds& ads() { return world.engine.ads(); }
+  SimulatedAds& ads() { return (*world.ads); }
   void show() {
     ads().show("rewardedVideo", [this](AdResult r) {
       EXPECT_FALSE(result) << "a second result";
@@ -103,6 +104,28 @@ TEST_F(AdOverlay, AnInterstitialWaitsForItsCloseButton) {
   ads().close_overlay();
   EXPECT_EQ(ads().overlay(), "");
   EXPECT_EQ(ads().count("showVideoOrInterstitial"), 1);
+}
+
+}  // namespace
+}  // namespace ph
+
+namespace ph {
+namespace {
+
+// The service's own rewarded video pays what it was handed, and only for a
+// video that ran to its end.
+TEST(SimulatedAdsPayout, OnlyAFinishedVideoPays) {
+  for (auto [mode, pays] : {std::pair{AdMode::ready, 1}, std::pair{AdMode::skip, 0},
+                            std::pair{AdMode::fail, 0}, std::pair{AdMode::none, 0}}) {
+    test::TestWorld world;
+    int paid = 0;
+    auto ads = install_simulated_ads(world.engine, [&] { ++paid; });
+    world.wake();
+    ads->set_mode(mode);
+    world.engine.ad_display().showRewardedVideoForCoins();
+    world.frames(2);
+    EXPECT_EQ(paid, pays) << static_cast<int>(mode);
+  }
 }
 
 }  // namespace

@@ -15,11 +15,23 @@ namespace {
 
 class HudTest : public ::testing::Test {
  protected:
+  static constexpr const char* kMapCanvas = "map canvas";
+  static constexpr const char* kMapElement = "map view";
+
   void SetUp() override {
     std::string error;
     font = Font::load(std::string(PH_TEST_DATA_DIR) + "/fonts/DejaVuSans.ttf", atlas, error);
     ASSERT_TRUE(font) << error;
-    hud = std::make_unique<HudPainter>(sheet, *font);
+    HudSettings settings;
+    settings.map_canvas = kMapCanvas;
+    settings.map_element = kMapElement;
+    settings.map_frame = 0.05f;
+    MapMarker player;
+    player.tag = "Player";
+    player.sprite = "arrow";
+    player.followed = true;
+    settings.map_markers.push_back(player);
+    hud = std::make_unique<HudPainter>(sheet, *font, std::move(settings));
   }
 
   SceneObject& element(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size,
@@ -37,12 +49,12 @@ class HudTest : public ::testing::Test {
   void paint() {
     batch.clear();
     view.build(world.scene(), 16.0f / 9);
-    hud->paint(&world.scene(), view, layout, &world.engine.ads(), batch);
+    hud->paint(&world.scene(), view, layout, world.ads.get(), batch);
   }
 
   test::TestWorld world;
   Atlas atlas{1024, 1024};
-  SpriteSheet sheet{atlas};
+  SpriteSheet sheet{atlas, {}};
   std::unique_ptr<Font> font;
   std::unique_ptr<HudPainter> hud;
   FrameView view;
@@ -51,9 +63,9 @@ class HudTest : public ::testing::Test {
 };
 
 TEST_F(HudTest, TheMapDrawsInItsViewOnlyWhileItsCanvasIsOn) {
-  SceneObject& canvas = world.scene().create(HudPainter::kMapCanvas);
+  SceneObject& canvas = world.scene().create(kMapCanvas);
   auto& c = canvas.add<Canvas>();
-  element(HudPainter::kMapElement, canvas, {1, 1}, {220, 220}, "minimap");
+  element(kMapElement, canvas, {1, 1}, {220, 220}, "minimap");
   world.wake();
 
   paint();
@@ -94,7 +106,7 @@ TEST_F(HudTest, AnAdvertCoversTheWindowAndDrawsItsCloseButton) {
   world.wake();
   paint();
   EXPECT_TRUE(batch.vertices().empty());
-  SimulatedAds& ads = world.engine.ads();
+  SimulatedAds& ads = (*world.ads);
   ads.set_mode(AdMode::none);
   ads.showVideoOrInterstitial();
   ASSERT_EQ(ads.overlay(), "interstitial");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,49 +20,32 @@ std::vector<bool> mask(Atlas& atlas, const Sprite& s, int channel) {
   return out;
 }
 
-TEST(Sprites, EveryNamedSpriteIsItsOwnVisibleShape) {
+// A small table of the test's own: a disc and a square, and a second disc
+// under the first's name.
+float disc(Vec2 p) {
+  return std::hypot(p.x, p.y) - 0.8f;
+}
+float square(Vec2 p) {
+  return std::max(std::fabs(p.x), std::fabs(p.y)) - 0.7f;
+}
+float nothing(Vec2) {
+  return 10;
+}
+const SpriteDesign kTable[] = {
+    {"disc", disc, nothing}, {"square", square, nothing, true, 0.3f}, {"disc", square, nothing}};
+
+TEST(Sprites, TheEnginesOwnAndTheTablesSpritesAreEachTheirOwnShape) {
   Atlas atlas(1024, 1024);
-  SpriteSheet sheet(atlas);
-  // What the HUD, the panels and the stage pieces ask for.
-  for (const char* name : {"crosshair",
-                           "hand",
-                           "door",
-                           "coin",
-                           "star",
-                           "slot",
-                           "drop",
-                           "hint",
-                           "store",
-                           "pause",
-                           "map",
-                           "minimap",
-                           "stick",
-                           "jump",
-                           "bar",
-                           "notice",
-                           "lock",
-                           "energy",
-                           "bottle",
-                           "item_trap",
-                           "item_shampoo",
-                           "item_pin",
-                           "item_scissor",
-                           "item_hammer",
-                           "item_glove",
-                           "item_saw",
-                           "item_board",
-                           "item_bomb",
-                           "item_screwdriver",
-                           "item_jug",
-                           "item_glue",
-                           "item_beehive",
-                           "item_palas",
-                           "item_opener",
-                           "item_pillow"})
+  SpriteSheet sheet(atlas, kTable);
+  for (const char* name : {"notice", "dot", "arrow", "close", "disc", "square"})
     EXPECT_NE(sheet.find(name), nullptr) << name;
+  // The repeated name keeps its first design.
+  EXPECT_EQ(sheet.names().size(), engine_sprite_designs().size() + 2);
+  EXPECT_TRUE(sheet.find("square")->sliced);
+  EXPECT_FALSE(sheet.find("disc")->sliced);
 
   std::set<std::vector<bool>> looks;
-  for (std::string_view name : SpriteSheet::names()) {
+  for (std::string_view name : sheet.names()) {
     const Sprite* s = sheet.find(name);
     ASSERT_NE(s, nullptr) << name;
     std::vector<bool> shape = mask(atlas, *s, 0), detail = mask(atlas, *s, 1);
@@ -74,16 +59,17 @@ TEST(Sprites, EveryNamedSpriteIsItsOwnVisibleShape) {
 
 TEST(Sprites, UnknownNamesHaveNoSprite) {
   Atlas atlas(1024, 1024);
-  SpriteSheet sheet(atlas);
-  EXPECT_EQ(sheet.find("item_teapot"), nullptr);
+  SpriteSheet sheet(atlas, kTable);
+  EXPECT_EQ(sheet.find("teapot"), nullptr);
   EXPECT_EQ(sheet.find(""), nullptr);
 }
 
 TEST(Sprites, AFullAtlasLeavesSpritesOutRatherThanOverlapping) {
+  // Room for four cells: the engine's own four.
   Atlas atlas(160, 160);
-  SpriteSheet sheet(atlas);
-  EXPECT_NE(sheet.find("crosshair"), nullptr);
-  EXPECT_EQ(sheet.find("item_pillow"), nullptr);
+  SpriteSheet sheet(atlas, kTable);
+  EXPECT_NE(sheet.find("close"), nullptr);
+  EXPECT_EQ(sheet.find("disc"), nullptr);
 }
 
 }  // namespace

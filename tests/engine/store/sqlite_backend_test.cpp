@@ -17,7 +17,8 @@ TEST(SqliteBackend, FullSyncOnlyForFramesWithLastingKeys) {
   store_test::TempDir dir;
   const std::string path = dir.file("settings.db");
   ValueTable values;
-  auto backend = SqliteBackend::create(open_store_file(path, values), path);
+  auto lasting = [](std::string_view key) { return key.starts_with("keep."); };
+  auto backend = SqliteBackend::create(open_store_file(path, values), path, lasting);
   ASSERT_TRUE(backend);
 
   struct Frame {
@@ -26,9 +27,9 @@ TEST(SqliteBackend, FullSyncOnlyForFramesWithLastingKeys) {
     uint64_t switches;  // pragma changes so far: only when the level changes
   };
   const Frame frames[] = {
-      {{"board.a"}, Sync::normal, 0}, {{"board.a", "coins"}, Sync::full, 1},
-      {{"level15"}, Sync::full, 1},   {{"board.b", "board.c"}, Sync::normal, 2},
-      {{"board.a"}, Sync::normal, 2}, {{"TUTORIAL"}, Sync::full, 3},
+      {{"board.a"}, Sync::normal, 0}, {{"board.a", "keep.a"}, Sync::full, 1},
+      {{"keep.b"}, Sync::full, 1},    {{"board.b", "board.c"}, Sync::normal, 2},
+      {{"board.a"}, Sync::normal, 2}, {{"keep.c"}, Sync::full, 3},
   };
   int counter = 0;
   for (const Frame& frame : frames) {

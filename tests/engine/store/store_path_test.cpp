@@ -9,17 +9,6 @@
 namespace ph {
 namespace {
 
-TEST(LastingKeys, ProgressAndMoneyOnly) {
-  for (const char* key : {"coins", "stars", "bar", "ebottle", "level2", "level9", "level10",
-                          "level15", "TUTORIAL", "timer", "reward", "ad"}) {
-    EXPECT_TRUE(is_lasting_key(key)) << key;
-  }
-  for (const char* key : {"", "level", "level1", "level16", "level02", "level2x", "level-3",
-                          "Coins", "tutorial", "coins2", "add", "board.note"}) {
-    EXPECT_FALSE(is_lasting_key(key)) << key;
-  }
-}
-
 // Sets or clears an environment variable for one test, then puts it back.
 class ScopedEnv {
  public:
@@ -55,17 +44,17 @@ TEST(DefaultStorePath, FirstNonEmptySourceWins) {
       {"/cli.db", "/env.db", "/xdg", "/cli.db"},
       {":memory:", "/env.db", "/xdg", ":memory:"},
       {"", "/env.db", "/xdg", "/env.db"},
-      {"", "", "/xdg", "/xdg/prankhouse/settings.db"},
-      {"", std::nullopt, "/xdg", "/xdg/prankhouse/settings.db"},
-      {"", std::nullopt, "", "/home/tester/.local/share/prankhouse/settings.db"},
-      {"", std::nullopt, std::nullopt, "/home/tester/.local/share/prankhouse/settings.db"},
-      {"", std::nullopt, "relative", "/home/tester/.local/share/prankhouse/settings.db"},
+      {"", "", "/xdg", "/xdg/tester-app/settings.db"},
+      {"", std::nullopt, "/xdg", "/xdg/tester-app/settings.db"},
+      {"", std::nullopt, "", "/home/tester/.local/share/tester-app/settings.db"},
+      {"", std::nullopt, std::nullopt, "/home/tester/.local/share/tester-app/settings.db"},
+      {"", std::nullopt, "relative", "/home/tester/.local/share/tester-app/settings.db"},
   };
   ScopedEnv home("HOME", "/home/tester");
   for (const Case& c : cases) {
-    ScopedEnv store_env("PRANKHOUSE_STORE", c.store_env);
+    ScopedEnv store_env("TESTER_APP_STORE", c.store_env);
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(default_store_path(c.cli), c.expected)
+    EXPECT_EQ(default_store_path(c.cli, {"TESTER_APP_STORE", "tester-app"}), c.expected)
         << "cli=" << c.cli << " env=" << c.store_env.value_or("<unset>")
         << " xdg=" << c.xdg.value_or("<unset>");
   }

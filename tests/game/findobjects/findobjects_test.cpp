@@ -57,7 +57,7 @@ class FindObjects : public ::testing::Test {
     world.run(0.2);
     ASSERT_FALSE(world.object("Level1").active_in_scene());
   }
-  SettingsStore& store() { return world.engine->store(); }
+  KeyValueStore& store() { return world.engine->store(); }
   findobjectraycaste& probe() { return world.component<findobjectraycaste>("FindRaycaster"); }
   Image& image(const std::string& name) { return world.component<Image>(name); }
   bool active(const std::string& name) { return world.object(name).active_in_scene(); }
@@ -263,7 +263,7 @@ TEST_F(FindObjects, ACaptureSignalRunsTheCaptureHandlerOnce) {
   EXPECT_TRUE(active("hathwalabacha"));
   EXPECT_FALSE(active("MainUI"));
   EXPECT_FALSE(probe().enabled());  // the capture stops this mode's probe
-  EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), 1);
+  EXPECT_EQ(world.ads->count("showVideoOrInterstitial"), 1);
   world.run(3.1);
   EXPECT_TRUE(active("endpanel"));
   EXPECT_EQ(store().get_int("margaya"), 2);

@@ -97,15 +97,15 @@ TEST_P(Sequences, TheEndingUnlocksTheNextStageAtItsTotalTime) {
   double started = world.engine->time().time();
   EXPECT_FALSE(active("Enemy"));  // the teacher goes at once
   std::string key = "level" + std::to_string(GetParam().stage + 1);
-  long videos = world.engine->ads().count("showVideoOrInterstitial");
-  long banners = world.engine->ads().count("showLargeBanner");
+  long videos = world.ads->count("showVideoOrInterstitial");
+  long banners = world.ads->count("showLargeBanner");
   while (!active("completepanel") && world.engine->time().time() - started < 40) world.frames(1);
   EXPECT_NEAR(world.engine->time().time() - started, GetParam().ending, 2 * kFrame + 1e-6);
   EXPECT_TRUE(active("bg"));
-  EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), videos + 1);
-  EXPECT_EQ(world.engine->ads().count("showLargeBanner"), banners + 1);
+  EXPECT_EQ(world.ads->count("showVideoOrInterstitial"), videos + 1);
+  EXPECT_EQ(world.ads->count("showLargeBanner"), banners + 1);
   world.run(3);  // the finish happens once
-  EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), videos + 1);
+  EXPECT_EQ(world.ads->count("showVideoOrInterstitial"), videos + 1);
   if (GetParam().stage < 15) {
     EXPECT_EQ(world.engine->store().get_int(key), 1);
   } else {

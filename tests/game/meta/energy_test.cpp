@@ -136,13 +136,13 @@ TEST_F(Energy, EnergyBoughtInTheStageStoreFillsTheMeter) {
 
 TEST_F(Energy, VideoResults) {
   start(7, 0);
-  world.engine->ads().set_mode(AdMode::skip);
+  world.ads->set_mode(AdMode::skip);
   meter().watchadvideo();
   world.frames(2);
   EXPECT_EQ(key("bar"), 7);
   EXPECT_FALSE(active("msg"));
 
-  world.engine->ads().set_mode(AdMode::none);
+  world.ads->set_mode(AdMode::none);
   meter().watchadvideo();
   EXPECT_TRUE(active("msg"));
   world.run(4.9);
@@ -150,7 +150,7 @@ TEST_F(Energy, VideoResults) {
   world.run(0.2);
   EXPECT_FALSE(active("msg"));
 
-  world.engine->ads().set_mode(AdMode::ready);
+  world.ads->set_mode(AdMode::ready);
   meter().watchadvideo();
   world.frames(2);
   EXPECT_EQ(key("bar"), -1);

@@ -57,14 +57,14 @@ TEST_F(Wheel, TheSpinButtonWaitsForAVideo) {
   EXPECT_FALSE(spin().interactable);
   EXPECT_EQ(spin_alpha(), 128);
 
-  world.engine->ads().set_mode(AdMode::none);
+  world.ads->set_mode(AdMode::none);
   wheel().ad();
   EXPECT_TRUE(world.object("msg").active_in_scene());
   world.run(5.1);
   EXPECT_FALSE(world.object("msg").active_in_scene());
   EXPECT_EQ(key("ad"), 0);
 
-  world.engine->ads().set_mode(AdMode::ready);
+  world.ads->set_mode(AdMode::ready);
   wheel().ad();
   world.frames(1);
   wheel().ad();

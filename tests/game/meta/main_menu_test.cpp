@@ -9,13 +9,13 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
-#include "engine/platform/daily_rewards.hpp"
 #include "engine/platform/open_url.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/meta/daily_rewards.hpp"
 #include "support/game_world.hpp"
 
 namespace ph {
@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 class MainMenu : public ::testing::Test {
  protected:
   MainMenu() {
-    old_clock_ = DailyRewards::set_clock([this] { return now; });
+    world.engine->set_wall_clock([this] { return now; });
     old_hook_ = set_open_url_hook([this](const std::string& url) {
       opened.push_back(url);
       return true;
@@ -36,7 +36,6 @@ class MainMenu : public ::testing::Test {
     unsetenv("PRANKHOUSE_PROMO_URL");
   }
   ~MainMenu() override {
-    DailyRewards::set_clock(old_clock_);
     set_open_url_hook(old_hook_);
     Log::set_sink(old_sink_);
     unsetenv("PRANKHOUSE_PROMO_URL");
@@ -61,7 +60,6 @@ class MainMenu : public ::testing::Test {
   std::vector<std::string> log;
 
  private:
-  DailyRewards::Clock old_clock_;
   OpenUrlHook old_hook_;
   LogSink old_sink_;
 };
@@ -158,7 +156,7 @@ TEST_F(MainMenu, AVideoPaysFiftyCoinsOnTheNextFrame) {
   EXPECT_EQ(key("coins"), 57);
   EXPECT_EQ(text("totalcoins"), "57");
 
-  world.engine->ads().set_mode(AdMode::skip);
+  world.ads->set_mode(AdMode::skip);
   menu().advideo();
   world.frames(2);
   EXPECT_EQ(key("coins"), 57);
@@ -168,7 +166,7 @@ TEST_F(MainMenu, AVideoPaysFiftyCoinsOnTheNextFrame) {
 TEST_F(MainMenu, NoVideoOrAFailedOneShowsTheNoticeForFiveSeconds) {
   for (AdMode mode : {AdMode::none, AdMode::fail}) {
     open();
-    world.engine->ads().set_mode(mode);
+    world.ads->set_mode(mode);
     menu().Rewardedvideo();
     world.frames(1);
     EXPECT_TRUE(active("msg"));

@@ -18,15 +18,15 @@ class Hud : public ::testing::Test, public test::ProbeRoom {
 TEST_F(Hud, PauseSlowsTimeAndResumeRestoresIt) {
   ui().Pausebtn();
   EXPECT_DOUBLE_EQ(scale(), 0.001);
-  EXPECT_TRUE(world.engine->ads().banner_shown());
-  EXPECT_EQ(world.engine->ads().count("showVideoAd"), 1);
+  EXPECT_TRUE(world.ads->banner_shown());
+  EXPECT_EQ(world.ads->count("showVideoAd"), 1);
   EXPECT_TRUE(active("pausepanel"));
   EXPECT_TRUE(active("bg"));
   EXPECT_FALSE(active("cfcanvas"));
   EXPECT_TRUE(world.object("pause").get<AudioSource>()->is_playing());
   ui().resume();
   EXPECT_DOUBLE_EQ(scale(), 1);
-  EXPECT_FALSE(world.engine->ads().banner_shown());
+  EXPECT_FALSE(world.ads->banner_shown());
   EXPECT_FALSE(active("pausepanel"));
   EXPECT_FALSE(active("bg"));
   EXPECT_TRUE(active("cfcanvas"));
@@ -59,16 +59,15 @@ TEST(HudLeaving, RestartReloadsAtNormalSpeedHomeAndNextLoadTheirScenes) {
   EXPECT_EQ(world.scene().name(), "scene3");
   EXPECT_EQ(world.scene().build_index(), 4);
   EXPECT_DOUBLE_EQ(world.engine->time().time_scale(), 1);
-  EXPECT_FALSE(world.engine->ads().banner_shown() &&
-               world.engine->ads().count("hideLargeBanner") == 0);
+  EXPECT_FALSE(world.ads->banner_shown() && world.ads->count("hideLargeBanner") == 0);
   // home keeps the paused speed (the main menu resets it) and asks for the menu.
   auto& ui2 = world.component<game::UISCRIPT>("HUD");
   ui2.Pausebtn();
-  long hides = world.engine->ads().count("hideLargeBanner");
+  long hides = world.ads->count("hideLargeBanner");
   ui2.home();
   EXPECT_TRUE(world.engine->load_pending());
   EXPECT_DOUBLE_EQ(world.engine->time().time_scale(), 0.001);
-  EXPECT_EQ(world.engine->ads().count("hideLargeBanner"), hides + 1);
+  EXPECT_EQ(world.ads->count("hideLargeBanner"), hides + 1);
 }
 
 TEST_F(Hud, FootstepsStartWhileWalkingAndPlayOut) {
@@ -114,7 +113,7 @@ TEST_F(Hud, TimedPranksActAfterTheirWaitAndCrawlWhileTheStoreIsOpen) {
   world.run(0.2);
   EXPECT_TRUE(active("endpanel"));
   EXPECT_TRUE(active("bg"));
-  EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), 0);  // no capture
+  EXPECT_EQ(world.ads->count("showVideoOrInterstitial"), 0);  // no capture
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST_F(Probe, TheCaptureSignalEndsPlayOnceAndWhitensNothing) {
   EXPECT_EQ(crosshair(), test::kRed);  // not whitened once caught
   EXPECT_TRUE(world.object("hathwalabacha").active_in_scene());
   EXPECT_FALSE(probe().enabled());
-  EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), 1);
+  EXPECT_EQ(world.ads->count("showVideoOrInterstitial"), 1);
 }
 
 TEST_F(Probe, LabelsShowCoinsAndStars) {
@@ -268,7 +268,7 @@ TEST(SceneCheck, TriesBothWaysOfAStepAndLeavesTheStoreAndTheProbeAsTheyWere) {
   for (int stage = 1; stage <= 15; ++stage) {
     SCOPED_TRACE(stage);
     world.load_unlisted("test_probe_room", stage + 1);
-    SettingsStore& store = world.engine->store();
+    KeyValueStore& store = world.engine->store();
     auto& r = world.component<raycastescript>("RayCaster");
     std::vector<int> ints;
     std::vector<std::string> strings;

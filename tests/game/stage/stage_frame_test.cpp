@@ -5,10 +5,10 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/first_person_controller.hpp"
 #include "engine/platform/simulated_ads.hpp"
-#include "engine/platform/teacher_ai.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "game/characters/teacher_ai.hpp"
 #include "game/stage/gameover.hpp"
 #include "support/game_world.hpp"
 
@@ -27,7 +27,7 @@ class StageFrame : public ::testing::Test {
     world.frames(2);
     ASSERT_TRUE(world.object("Enemy").active_in_scene());
   }
-  SettingsStore& store() { return world.engine->store(); }
+  KeyValueStore& store() { return world.engine->store(); }
   FirstPersonController& player() { return world.component<FirstPersonController>("Player"); }
   void stand(Vec3 feet, Vec3 facing) {
     world.object("Player").set_position(feet);
@@ -96,8 +96,8 @@ TEST_F(StageFrame, TheTeacherFindsAStillPlayerInHerPathAndCapturesHim) {
   EXPECT_EQ(world.object("hathwalabacha").parent(), nullptr);
   // A second capture call (the other path) repeats the rest, not the adverts.
   world.component<game::Gameover>("Player").Gameoverfunction();
-  EXPECT_EQ(world.engine->ads().count("showVideoOrInterstitial"), 1);
-  EXPECT_EQ(world.engine->ads().count("showLargeBanner"), 2);  // stage start + capture
+  EXPECT_EQ(world.ads->count("showVideoOrInterstitial"), 1);
+  EXPECT_EQ(world.ads->count("showLargeBanner"), 2);  // stage start + capture
   world.run(3.1);
   EXPECT_FALSE(world.object("Enemy").active_in_scene());
 }

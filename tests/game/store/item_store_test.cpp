@@ -90,7 +90,7 @@ TEST_F(ItemStore, VideosPayAndTheNoticeWaitsInGameTime) {
   shop().watchvideoforstar();
   world.frames(1);
   EXPECT_EQ(key("stars"), 1);
-  world.engine->ads().set_mode(AdMode::fail);
+  world.ads->set_mode(AdMode::fail);
   shop().watchvideoforstar();
   world.frames(1);
   EXPECT_TRUE(active("msg"));

@@ -1,14 +1,14 @@
-#include "engine/platform/daily_rewards.hpp"
+#include "game/meta/daily_rewards.hpp"
 
 #include <cinttypes>
 #include <cstdio>
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text_label.hpp"
@@ -48,11 +48,6 @@ std::string FieldCodec<DailyReward>::read(const nlohmann::json& j, RefResolver& 
 }
 
 namespace {
-
-DailyRewards::Clock& clock_slot() {
-  static DailyRewards::Clock clock;
-  return clock;
-}
 
 // Fills `{0}` and `{1}` in a message.
 std::string fill(std::string_view pattern, std::string_view a, std::string_view b = {}) {
@@ -118,13 +113,8 @@ std::string format_hms(std::int64_t s) {
   return buf;
 }
 
-DailyRewards::Clock DailyRewards::set_clock(Clock clock) {
-  return std::exchange(clock_slot(), std::move(clock));
-}
-
 DailyRewards::TimePoint DailyRewards::now() const {
-  const Clock& c = clock_slot();
-  return c ? c() : std::chrono::system_clock::now();
+  return utc_now();
 }
 
 std::optional<DailyRewards::TimePoint> DailyRewards::last_claim() const {
@@ -183,7 +173,7 @@ void DailyRewards::claim() {
     log_warn("daily rewards: \"", object().path(), "\" has no rewards to give");
     return;
   }
-  SettingsStore& s = store();
+  KeyValueStore& s = store();
   std::int32_t day = s.get_int(kDayKey);
   const auto count = static_cast<std::int32_t>(rewards.size());
   if (day < 0 || day >= count) day = 0;

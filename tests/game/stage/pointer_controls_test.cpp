@@ -11,6 +11,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/characters/teacher_ai.hpp"
+#include "game/services.hpp"
 #include "game/stage/gameover.hpp"
 #include "support/game_world.hpp"
 #include "support/test_world.hpp"
@@ -30,7 +32,7 @@ class StageControls : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(world.load("scene1"));
-    world.engine->set_flag("teacher_frozen", true);
+    world.engine->set_flag(kTeacherFrozenFlag, true);
     world.run(7.1);
     world.component<game::Gameover>("Player").okbutton();
     world.frames(3);
@@ -60,7 +62,7 @@ class StageControls : public ::testing::Test {
   }
 
   test::GameWorld world;
-  PointerInput pointer{*world.engine};
+  PointerInput pointer{*world.engine, *world.ads, game::pointer_controls()};
   int clicks = 0;
   OperationInfo counter{"count", false, [this](Component&, int) { ++clicks; }};
   // A spot of the look area that no button covers.
@@ -250,7 +252,7 @@ TEST_F(StageControls, ACapturedMouseTurnsByItsMotionAndStopsPointing) {
 }
 
 TEST_F(StageControls, AnAdvertOverlayTakesEveryPressAndClosesFromItsButton) {
-  SimulatedAds& ads = world.engine->ads();
+  SimulatedAds& ads = (*world.ads);
   ads.set_interactive(true);
   ads.showVideoAd();
   count_clicks("dropbutton");
@@ -296,7 +298,7 @@ TEST(PointerInputScenes, ANewSceneDropsHeldControlsAndPressesQueuedForTheOldOne)
   int clicks = 0;
   OperationInfo count{"count", false, [&](Component&, int) { ++clicks; }};
   world.engine.set_scene(controls_scene(world.engine, count));
-  PointerInput pointer(world.engine);
+  PointerInput pointer(world.engine, *world.ads, game::pointer_controls());
   pointer.pointer_down(1, 640, 360);
   pointer.pointer_move(1, 740, 360);
   pointer.pointer_down(2, 0, 0);
@@ -319,7 +321,7 @@ TEST(PointerInputScenes, WithoutTouchControlsTheKeysDoNotMove) {
   test::TestWorld world;
   world.scene().create("canvas").add<Canvas>();
   world.wake();
-  PointerInput pointer(world.engine);
+  PointerInput pointer(world.engine, *world.ads, game::pointer_controls());
   pointer.key_down(Key::W);
   pointer.key_down(Key::Space);
   pointer.update();

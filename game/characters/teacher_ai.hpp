@@ -5,14 +5,19 @@
 // loses him, and attacks within reach. The attack is a child object whose
 // enable hook (TeacherAttack) raises the capture signal.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/core/script.hpp"
+#include "game/state/keys.hpp"
 
 namespace ph {
 
 class TeacherAttack;
+
+// The engine flag that freezes the teacher where she stands (tools, tests).
+inline constexpr std::string_view kTeacherFrozenFlag = "teacher_frozen";
 
 class TeacherAI : public Script {
   PH_COMPONENT(TeacherAI)
@@ -31,8 +36,8 @@ class TeacherAI : public Script {
   float eye_height = 1.6f;
   float search_time = 6;  // seconds spent looking where he was last seen
   float pause_at_waypoint = 1.5f;
-  std::string foot_key = "foot";       // the player's walking flag
-  std::string signal_key = "margaya";  // read at start, for the log
+  std::string foot_key{game::keys::foot};       // the player's walking flag
+  std::string signal_key{game::keys::margaya};  // read at start, for the log
 
   void start() override;
   void tick() override;
@@ -45,7 +50,7 @@ class TeacherAI : public Script {
   void raise_attack_flag() { attack_flag_ = true; }
   bool sees_target() const;
   bool hears_target() const;
-  // Frozen where she stands (the engine flag "teacher_frozen").
+  // Frozen where she stands (kTeacherFrozenFlag).
   bool frozen() const;
 
  private:
@@ -70,7 +75,7 @@ class TeacherAttack : public Script {
   PH_COMPONENT(TeacherAttack)
  public:
   TeacherAI* teacher = nullptr;
-  std::string signal_key = "margaya";
+  std::string signal_key{game::keys::margaya};
   void on_enable() override;
 };
 

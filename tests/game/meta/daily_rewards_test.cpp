@@ -1,4 +1,4 @@
-#include "engine/platform/daily_rewards.hpp"
+#include "game/meta/daily_rewards.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,8 @@ DailyRewards::TimePoint may(int day, hours h, minutes m = 0min, seconds s = 0s) 
 class Daily : public ::testing::Test {
  protected:
   Daily() {
-    previous_ = DailyRewards::set_clock([this] { return now; });
+    world.engine.set_wall_clock([this] { return now; });
   }
-  ~Daily() override { DailyRewards::set_clock(previous_); }
 
   // A panel with two rewards, on a scene of its own, started.
   void open(std::vector<DailyReward> rewards = {{50, "coins"}, {75, "coins"}}) {
@@ -55,9 +54,6 @@ class Daily : public ::testing::Test {
   TextLabel* status = nullptr;
   TextLabel* message = nullptr;
   Button* button = nullptr;
-
- private:
-  DailyRewards::Clock previous_;
 };
 
 TEST_F(Daily, TheFirstClaimPaysAndTheSameDayIsRefused) {

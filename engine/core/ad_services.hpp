@@ -1,6 +1,7 @@
 #pragma once
 // The advertising services the game calls. Calls never block; results come
-// back later, on the main thread.
+// back later, on the main thread. The platform implements them and hands them
+// to the Engine.
 #include <functional>
 #include <string>
 

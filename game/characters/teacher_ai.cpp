@@ -1,15 +1,15 @@
-#include "engine/platform/teacher_ai.hpp"
+#include "game/characters/teacher_ai.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene_files/type_registry.hpp"
-#include "engine/store/settings_store.hpp"
 
 namespace ph {
 
@@ -60,7 +60,7 @@ const char* TeacherAI::mode_name() const {
 }
 
 bool TeacherAI::frozen() const {
-  return engine().flag("teacher_frozen");
+  return engine().flag(kTeacherFrozenFlag);
 }
 
 void TeacherAI::start() {

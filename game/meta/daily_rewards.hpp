@@ -9,11 +9,10 @@
 //     "claim_button": "claimbtn#Button" }
 //
 // A reward is ready when none was ever claimed, or when the UTC date now is
-// later than the date of the last claim. Whenever it finds one ready (at
-// start and every `check_seconds`) it writes 0 to `timer_key`. A claim of an
-// amount of 1 or more writes the amount to `reward_key` and adds it to
-// `coins_key`; a smaller amount is a reward of its unit alone and adds
-// nothing. The last claim is kept in the store under its own keys.
+// later than the date of the last claim (by the engine's wall clock). Whenever it finds one ready
+// (at start and every `check_seconds`) it writes 0 to `timer_key`. A claim of an amount of 1 or
+// more writes the amount to `reward_key` and adds it to `coins_key`; a smaller amount is a reward
+// of its unit alone and adds nothing. The last claim is kept in the store under its own keys.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -24,6 +23,7 @@
 
 #include "engine/core/script.hpp"
 #include "engine/scene_files/field_codec.hpp"
+#include "game/state/keys.hpp"
 
 namespace ph {
 
@@ -46,16 +46,14 @@ class DailyRewards : public Script {
   PH_COMPONENT(DailyRewards)
  public:
   using TimePoint = std::chrono::system_clock::time_point;
-  // The current UTC time.
-  using Clock = std::function<TimePoint()>;
 
   std::vector<DailyReward> rewards;
   TextLabel* status_label = nullptr;
   TextLabel* message_label = nullptr;
   Button* claim_button = nullptr;  // interactable only while a reward is ready
-  std::string timer_key = "timer";
-  std::string reward_key = "reward";
-  std::string coins_key = "coins";
+  std::string timer_key{game::keys::timer};
+  std::string reward_key{game::keys::reward};
+  std::string coins_key{game::keys::coins};
   float check_seconds = 5;  // real time between checks for a ready reward
 
   // Its own store keys: the last claim as "YYYY-MM-DDTHH:MM:SSZ" (a string,
@@ -74,10 +72,6 @@ class DailyRewards : public Script {
   bool ready() const;
   // Whole seconds until the next reward is ready; 0 while one is.
   std::int64_t seconds_left() const;
-
-  // Replaces the clock every daily reward reads (tests); an empty one is the
-  // system clock. Returns the previous clock.
-  static Clock set_clock(Clock clock);
 
  private:
   TimePoint now() const;

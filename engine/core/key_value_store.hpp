@@ -1,0 +1,31 @@
+#pragma once
+// What the engine and the scripts need of a settings store: 32-bit ints and
+// strings by key, with a commit at the end of each frame. A missing key reads
+// 0 or ""; a write is visible at once. The store module implements it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ph {
+
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+
+  virtual int32_t get_int(std::string_view key) const = 0;
+  virtual const std::string& get_string(std::string_view key) const = 0;
+  virtual void set_int(std::string_view key, int32_t value) = 0;
+  virtual void set_string(std::string_view key, std::string_view value) = 0;
+  // Read-modify-write that saturates at the int32 limits instead of
+  // overflowing. Returns the new value.
+  virtual int32_t add_int(std::string_view key, int32_t delta) = 0;
+
+  // End of frame: makes what changed since the last commit last.
+  virtual void commit() = 0;
+  // Tidies the backing file (scene load, quit).
+  virtual void checkpoint() = 0;
+  // Whether values are waiting to be committed.
+  virtual bool has_pending() const = 0;
+};
+
+}  // namespace ph

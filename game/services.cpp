@@ -1,0 +1,36 @@
+#include "game/services.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/platform/open_url.hpp"
+#include "engine/platform/simulated_ads.hpp"
+#include "game/audio/clips.hpp"
+#include "game/state/keys.hpp"
+#include "game/state/rewards.hpp"
+
+namespace game {
+
+ph::StoreSettings store_settings() {
+  return {.lasting = keys::is_lasting};
+}
+
+ph::StorePlace store_place() {
+  return {"PRANKHOUSE_STORE", "prankhouse"};
+}
+
+ph::PointerControls pointer_controls() {
+  return {.stick = "movestick",
+          .look = "lookarea",
+          .jump = "Jump",
+          .e_button = "trapbtn",
+          .f_button = "openbutton",
+          .escape_script = "UISCRIPT",
+          .escape_operation = "Pausebtn"};
+}
+
+std::shared_ptr<ph::SimulatedAds> install_services(ph::Engine& engine) {
+  register_clips();
+  engine.set_url_opener([](std::string_view url) { return ph::open_url(url); });
+  return ph::install_simulated_ads(engine, [&engine] { pay_rewarded_video(engine.store()); });
+}
+
+}  // namespace game

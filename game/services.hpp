@@ -1,0 +1,30 @@
+#pragma once
+// What the engine is handed by this game: the store's lasting keys, adverts
+// whose own rewarded video pays the game's reward, the address opener and
+// the names of the on-screen controls.
+#include <memory>
+
+#include "engine/platform/pointer_input.hpp"
+#include "engine/store/settings_store.hpp"
+
+namespace ph {
+class Engine;
+class SimulatedAds;
+}  // namespace ph
+
+namespace game {
+
+inline constexpr const char* kTitle = "Prank House";  // the window's title
+
+ph::StoreSettings store_settings();
+// $PRANKHOUSE_STORE or the per-user data folder's prankhouse/.
+ph::StorePlace store_place();
+
+// The stage HUD's touch controls and the buttons the keyboard presses.
+ph::PointerControls pointer_controls();
+
+// Sets the engine's services up for this game and adds the game's clips; returns the simulated
+// adverts (the engine keeps them alive too).
+std::shared_ptr<ph::SimulatedAds> install_services(ph::Engine& engine);
+
+}  // namespace game

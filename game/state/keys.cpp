@@ -1,0 +1,21 @@
+#include "game/state/keys.hpp"
+
+namespace game::keys {
+
+bool is_lasting(std::string_view key) {
+  for (std::string_view k : lasting) {
+    if (key == k) return true;
+  }
+  // A level unlock, written without leading zeros.
+  if (!key.starts_with(level_prefix)) return false;
+  const std::string_view digits = key.substr(level_prefix.size());
+  if (digits.empty() || digits.size() > 2 || digits.front() == '0') return false;
+  int stage = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    stage = stage * 10 + (c - '0');
+  }
+  return stage >= first_locked_level && stage <= last_level;
+}
+
+}  // namespace game::keys
