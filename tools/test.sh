@@ -11,7 +11,7 @@ ctest --output-on-failure -j "$(nproc)" "$@"
 if [ "${PH_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "test: running the suite again with sanitizers (build-sanitize/)"
   cd "$top"
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPH_SANITIZE=ON \
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPH_SANITIZE=ON -DPH_WERROR=ON \
     -DPH_BUILD_BENCH=OFF >/dev/null
   cmake --build build-sanitize -j "$(nproc)"
   cd build-sanitize
