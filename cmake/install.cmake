@@ -25,3 +25,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/prankhouse.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/prankhouse.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/prankhouse)
+
+if(PH_BUILD_TESTS)
+  add_test(NAME Install.ProgramFindsItsDataUnderThePrefix
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                   -DPREFIX=${PROJECT_BINARY_DIR}/install-check
+                   -DSCENARIO=${PROJECT_SOURCE_DIR}/tests/scenarios/smoke_basics.txt
+                   -P ${PROJECT_SOURCE_DIR}/cmake/install_check.cmake)
+endif()
