@@ -412,6 +412,7 @@ SpriteSheet::SpriteSheet(Atlas& atlas) {
 const std::vector<std::string_view>& SpriteSheet::names() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> out;
+    out.reserve(kDesigns.size());
     for (const Design& d : kDesigns) out.push_back(d.name);
     return out;
   }();
