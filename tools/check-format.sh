@@ -16,11 +16,13 @@ else
     \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' -o -name '*.cc' \) -print0)
 fi
 
-# clang-format names each file it would change in its "FILE:LINE:COL: error:"
-# lines; run it in batches, in parallel, and collect those names.
+# One clang-format a file, many at once; each names its file on its own
+# line if it would change it (one short write, so lines never interleave).
+export clang_format
 mapfile -t bad < <(printf '%s\0' "${files[@]}" |
-  xargs -0 -r -n 32 -P "$(nproc)" "$clang_format" --dry-run -Werror 2>&1 >/dev/null |
-  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
+  xargs -0 -r -n 1 -P "$(nproc)" sh -c \
+    '[ ! -f "$1" ] || "$clang_format" --dry-run -Werror "$1" >/dev/null 2>&1 || echo "$1"' _ |
+  sort)
 
 if [ ${#bad[@]} -gt 0 ]; then
   echo "check-format: ${#bad[@]} of ${#files[@]} C++ file(s) need clang-format:" >&2
