@@ -148,7 +148,7 @@ struct FrameWorld {
   // A bench that silently measured an empty frame would be worse than none.
   std::string check() {
     ph::Scene& scene = *engine.scene();
-    if (scene.objects().size() != static_cast<std::size_t>(kRooms * kObjectsPerRoom))
+    if (scene.objects().size() != static_cast<std::size_t>(kRooms) * kObjectsPerRoom)
       return "scene has " + std::to_string(scene.objects().size()) + " objects";
     if (scene.routines().count() != (kRooms + 2) / 3) return "routines did not start";
     const ph::SceneObject* score = scene.find("Score_0");

@@ -102,7 +102,9 @@ void BM_BuildHouse(benchmark::State& state) {
     if (!mesh) return state.SkipWithError(error.c_str());
     state.counters["polygons"] = mesh->polygon_count();
   }
-  state.counters["triangles"] = static_cast<double>(geometry.triangles.size() / 3);
+  // Three indices make a triangle.
+  state.counters["triangles"] =
+      static_cast<double>(geometry.triangles.size() / 3);  // NOLINT(bugprone-integer-division)
 }
 
 void BM_FindPathAcrossHouse(benchmark::State& state) {

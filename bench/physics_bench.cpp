@@ -49,12 +49,16 @@ struct StoreRoom {
       float h = height(rng);
       box.set_position(
           {(static_cast<float>(i % kColumns) - kColumns / 2.0f) * kSpacing + jitter(rng), h / 2,
+           // The box's row: a whole number on purpose.
+           // NOLINTNEXTLINE(bugprone-integer-division)
            (static_cast<float>(i / kColumns) - kRows / 2.0f) * kSpacing + jitter(rng)});
       box.set_rotation(ph::Quat::axis_angle({0, 1, 0}, jitter(rng) * 60));
       box.add<ph::BoxCollider>().size = {1, h, 1};
     }
     for (int i = 0; i < kBalls; ++i) {
       ph::SceneObject& ball = scene->create("Ball_" + std::to_string(i));
+      // Balls in a line centred on whole steps.
+      // NOLINTNEXTLINE(bugprone-integer-division)
       drop_points.push_back({static_cast<float>(i - kBalls / 2) * 3 + 1, 4, 1});
       ball.set_position(drop_points.back());
       ball.add<ph::SphereCollider>().radius = 0.3f;

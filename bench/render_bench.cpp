@@ -122,7 +122,9 @@ void BM_Stage1Draw(benchmark::State& state) {
     stats = d.renderer->last_frame();
   });
   state.counters["shapes"] = static_cast<double>(stats.instances);
-  state.counters["ui_quads"] = static_cast<double>(stats.ui_vertices / 6);
+  // Six vertices make a quad.
+  state.counters["ui_quads"] =
+      static_cast<double>(stats.ui_vertices / 6);  // NOLINT(bugprone-integer-division)
   state.counters["draws"] = static_cast<double>(stats.draws);
 }
 BENCHMARK(BM_Stage1Draw)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Quick start: set up, build and run the whole test suite, then the same
-# suite again under the address and undefined-behaviour sanitizers
-# (PH_SKIP_SANITIZERS=1 skips that second run).
+# Quick start: set up, build and run the whole test suite, the format and
+# clang-tidy gates, then the same suite again under the address and
+# undefined-behaviour sanitizers (PH_SKIP_SANITIZERS=1 skips that second run;
+# PH_SKIP_GATES=1 skips the two gates).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/setup.sh"
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
 
+if [ "${PH_SKIP_GATES:-0}" != "1" ]; then
+  # Both gates run, so one CI run shows what each of them finds.
+  gates=0
+  "$top/tools/check-format.sh" || gates=1
+  "$top/tools/tidy.sh" || gates=1
+  if [ "$gates" -ne 0 ]; then
+    echo "test: the format or the tidy gate failed (above)" >&2
+    exit 1
+  fi
+fi
+
 if [ "${PH_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "test: running the suite again with sanitizers (build-sanitize/)"
   cd "$top"
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPH_SANITIZE=ON \
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPH_SANITIZE=ON -DPH_WERROR=ON \
     -DPH_BUILD_BENCH=OFF >/dev/null
   cmake --build build-sanitize -j "$(nproc)"
   cd build-sanitize

@@ -47,7 +47,8 @@ class Atlas {
 inline std::uint8_t encode_distance(float texels) {
   float v = 0.5f - texels / (2.0f * Atlas::kSpread);
   v = v < 0 ? 0 : (v > 1 ? 1 : v);
-  return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+  // v is clamped to [0, 1] just above, so adding a half rounds to nearest.
+  return static_cast<std::uint8_t>(v * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 }  // namespace ph::render

@@ -190,8 +190,9 @@ void Renderer::Impl::point_instances(std::uint32_t first) const {
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer.get());
   std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
   for (GLuint row = 0; row < 3; ++row)
-    glVertexAttribPointer(2 + row, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                          reinterpret_cast<const void*>(base + row * 4 * sizeof(float)));
+    glVertexAttribPointer(
+        2 + row, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+        reinterpret_cast<const void*>(base + std::size_t{row} * 4 * sizeof(float)));
   glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, kInstanceStride,
                         reinterpret_cast<const void*>(base + offsetof(Instance, color)));
 }

@@ -417,6 +417,7 @@ std::vector<std::string> chain_codes(int stage) {
   std::stable_sort(rows.begin(), rows.end(),
                    [](const StepRow* a, const StepRow* b) { return a->step < b->step; });
   std::vector<std::string> codes;
+  codes.reserve(rows.size());
   for (const StepRow* row : rows) codes.emplace_back(row->code);
   // The sofa step finishes the prank only once the cushion is held ("pil"),
   // so the chain comes back to it after the cushion.
