@@ -135,5 +135,3 @@ void BM_Stage1Frame(benchmark::State& state) {
 BENCHMARK(BM_Stage1Frame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -9,12 +9,12 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace ph {
 
-PH_REGISTER_TYPE(FirstPersonController) {
+PH_DESCRIBE_TYPE(FirstPersonController) {
   t.field("camera", &FirstPersonController::camera);
   t.field("walk_speed", &FirstPersonController::walk_speed);
   t.field("acceleration", &FirstPersonController::acceleration);

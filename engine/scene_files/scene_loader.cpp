@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/log.hpp"
+#include "engine/scene_files/field_codec.hpp"
 #include "engine/scene_files/generators.hpp"
 #include "engine/scene_files/json_file.hpp"
 #include "engine/scene_files/type_registry.hpp"

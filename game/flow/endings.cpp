@@ -6,7 +6,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/platform/ads.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/uiscript.hpp"
@@ -229,14 +229,14 @@ void chara_ui(ph::TypeBuilder<T>& t) {
 }
 }  // namespace
 
-PH_REGISTER_TYPE(level1khtamanimation) {
+PH_DESCRIBE_TYPE(level1khtamanimation) {
   using T = level1khtamanimation;
   chara_target_ui(t);
   t.field("granny", &T::granny);
   t.field("trap", &T::trap);
   t.field("Enemy", &T::Enemy);
 }
-PH_REGISTER_TYPE(level2khatamanimation) {
+PH_DESCRIBE_TYPE(level2khatamanimation) {
   using T = level2khatamanimation;
   chara_target_ui(t);
   t.field("toast", &T::toast);
@@ -244,28 +244,28 @@ PH_REGISTER_TYPE(level2khatamanimation) {
   t.field("eatsound", &T::eatsound);
   t.field("burningsound", &T::burningsound);
 }
-PH_REGISTER_TYPE(level3khatamanimation) {
+PH_DESCRIBE_TYPE(level3khatamanimation) {
   chara_target_ui(t);
   t.field("Enemy", &level3khatamanimation::Enemy);
   t.finds("OverpoweredGranny");
 }
-PH_REGISTER_TYPE(level4khatamanimation) {
+PH_DESCRIBE_TYPE(level4khatamanimation) {
   chara_target_ui(t);
   t.field("Enemy", &level4khatamanimation::Enemy);
   t.finds("OverpoweredGranny");
 }
-PH_REGISTER_TYPE(level5khaatamanimation) {
+PH_DESCRIBE_TYPE(level5khaatamanimation) {
   chara_target_ui(t);
   t.field("Enemy", &level5khaatamanimation::Enemy);
   t.finds("OverpoweredGranny");
 }
-PH_REGISTER_TYPE(level6khtamanimation) {
+PH_DESCRIBE_TYPE(level6khtamanimation) {
   using T = level6khtamanimation;
   chara_ui(t);
   t.field("granny", &T::granny);
   t.field("Enemy", &T::Enemy);
 }
-PH_REGISTER_TYPE(level7khtamanimation) {
+PH_DESCRIBE_TYPE(level7khtamanimation) {
   using T = level7khtamanimation;
   chara_target_ui(t);
   t.field("granny", &T::granny);
@@ -273,7 +273,7 @@ PH_REGISTER_TYPE(level7khtamanimation) {
   t.field("p1", &T::p1);
   t.finds("OverpoweredGranny");
 }
-PH_REGISTER_TYPE(level8khtamanimation) {
+PH_DESCRIBE_TYPE(level8khtamanimation) {
   using T = level8khtamanimation;
   chara_target_ui(t);
   t.field("granny", &T::granny);
@@ -281,7 +281,7 @@ PH_REGISTER_TYPE(level8khtamanimation) {
   t.field("Enemy", &T::Enemy);
   t.finds("OverpoweredGranny");
 }
-PH_REGISTER_TYPE(level9khtamanimation) {
+PH_DESCRIBE_TYPE(level9khtamanimation) {
   using T = level9khtamanimation;
   chara_target_ui(t);
   t.field("granny", &T::granny);
@@ -289,13 +289,13 @@ PH_REGISTER_TYPE(level9khtamanimation) {
   t.field("Enemy", &T::Enemy);
   t.finds("OverpoweredGranny");
 }
-PH_REGISTER_TYPE(level10khtamanimation) {
+PH_DESCRIBE_TYPE(level10khtamanimation) {
   using T = level10khtamanimation;
   chara_target_ui(t);
   t.field("granny", &T::granny);
   t.field("Enemy", &T::Enemy);
 }
-PH_REGISTER_TYPE(level11khtamanimation) {
+PH_DESCRIBE_TYPE(level11khtamanimation) {
   using T = level11khtamanimation;
   chara_target_ui(t);
   t.field("granny", &T::granny);
@@ -303,7 +303,7 @@ PH_REGISTER_TYPE(level11khtamanimation) {
   t.field("Enemy", &T::Enemy);
   t.finds("Skateboard1");
 }
-PH_REGISTER_TYPE(level12khtamanimation) {
+PH_DESCRIBE_TYPE(level12khtamanimation) {
   using T = level12khtamanimation;
   chara_target_ui(t);
   t.field("granny", &T::granny);
@@ -311,7 +311,7 @@ PH_REGISTER_TYPE(level12khtamanimation) {
   t.field("p1", &T::p1);
   t.finds("waypointmanager");
 }
-PH_REGISTER_TYPE(level13khtamanimation) {
+PH_DESCRIBE_TYPE(level13khtamanimation) {
   using T = level13khtamanimation;
   chara_target_ui(t);
   t.field("granny", &T::granny);
@@ -319,7 +319,7 @@ PH_REGISTER_TYPE(level13khtamanimation) {
   t.field("p1", &T::p1);
   t.field("p2", &T::p2);
 }
-PH_REGISTER_TYPE(level14khtamanimation) {
+PH_DESCRIBE_TYPE(level14khtamanimation) {
   using T = level14khtamanimation;
   chara_ui(t);
   t.field("granny", &T::granny);
@@ -327,7 +327,7 @@ PH_REGISTER_TYPE(level14khtamanimation) {
   t.field("rat", &T::rat);
   t.finds("PantryRoom_Oven_2");
 }
-PH_REGISTER_TYPE(level15khtamanimation) {
+PH_DESCRIBE_TYPE(level15khtamanimation) {
   using T = level15khtamanimation;
   chara_ui(t);
   t.field("granny", &T::granny);

@@ -6,7 +6,7 @@
 #include "engine/anim/tween.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/ads.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
@@ -15,7 +15,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(stagecontroller) {
+PH_DESCRIBE_TYPE(stagecontroller) {
   using S = stagecontroller;
   t.field("next", &S::next);
   t.field("rev", &S::rev);

@@ -10,7 +10,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/ads.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -21,7 +21,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(FortuneWheelManager) {
+PH_DESCRIBE_TYPE(FortuneWheelManager) {
   using F = FortuneWheelManager;
   t.field("_isStarted", &F::_isStarted);
   t.field("_sectorsAngles", &F::_sectorsAngles);

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/open_url.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
@@ -14,7 +14,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(mainscript) {
+PH_DESCRIBE_TYPE(mainscript) {
   using M = mainscript;
   t.field("daily", &M::daily);
   t.field("totalcoins", &M::totalcoins);

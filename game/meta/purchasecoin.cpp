@@ -1,6 +1,6 @@
 #include "game/meta/purchasecoin.hpp"
 
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
@@ -8,7 +8,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(purchasecoin) {
+PH_DESCRIBE_TYPE(purchasecoin) {
   using P = purchasecoin;
   t.field("bg", &P::bg);
   t.field("starpanel", &P::starpanel);

@@ -3,14 +3,14 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(finishpoint) {
+PH_DESCRIBE_TYPE(finishpoint) {
   t.field("levelplayerui", &finishpoint::levelplayerui);
   t.field("levelplayermap", &finishpoint::levelplayermap);
   t.field("levelfinish", &finishpoint::levelfinish);

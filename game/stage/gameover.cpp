@@ -7,7 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/platform/ads.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
@@ -15,7 +15,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(Gameover) {
+PH_DESCRIBE_TYPE(Gameover) {
   t.field("maincamera", &Gameover::maincamera);
   t.field("MainUI", &Gameover::MainUI);
   t.field("minimap", &Gameover::minimap);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/scene_object.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/probe_tables.hpp"
@@ -11,7 +11,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(StoreObjectsButtons) {
+PH_DESCRIBE_TYPE(StoreObjectsButtons) {
   using S = StoreObjectsButtons;
   t.field("buttonsParent", &S::buttonsParent);
   t.op("Scissor", &S::Scissor);

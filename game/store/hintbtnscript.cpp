@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
@@ -14,7 +14,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(hintbtnscript) {
+PH_DESCRIBE_TYPE(hintbtnscript) {
   t.field("scene", &hintbtnscript::scene);
   t.field("ray", &hintbtnscript::ray);
   t.field("type", &hintbtnscript::type);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
@@ -12,7 +12,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(storescript) {
+PH_DESCRIBE_TYPE(storescript) {
   using S = storescript;
   t.field("drop", &S::drop);
   t.field("needmore", &S::needmore);
