@@ -13,6 +13,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/physics/collider.hpp"

@@ -12,6 +12,7 @@
 #include "app/window_commands.hpp"
 #include "app/windowed.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 
 namespace {
 

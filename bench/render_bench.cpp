@@ -15,6 +15,7 @@
 #include "bench/percentile.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/platform/first_person_controller.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/render/renderer.hpp"

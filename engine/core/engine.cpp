@@ -1,12 +1,15 @@
 #include "engine/core/engine.hpp"
 
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace ph {
 
-Engine::Engine(std::unique_ptr<SettingsStore> store) : store_(std::move(store)) {
+Engine::Engine(std::unique_ptr<SettingsStore> store)
+    : store_(std::move(store)), input_(std::make_unique<Input>()) {
   if (!store_) store_ = SettingsStore::in_memory();
   ads_ = std::make_unique<SimulatedAds>(
       [this](std::function<void()> action) { post(std::move(action)); },
@@ -90,7 +93,9 @@ bool Engine::flag(std::string_view name) const {
   return it != flags_.end() && it->second;
 }
 
-void Engine::set_flag(std::string_view name, bool on) { flags_[std::string(name)] = on; }
+void Engine::set_flag(std::string_view name, bool on) {
+  flags_[std::string(name)] = on;
+}
 
 void Engine::queue_input(std::function<void()> action) {
   inputs_.push_back(std::move(action));
@@ -102,7 +107,7 @@ void Engine::post(std::function<void()> action) {
 
 void Engine::frame(double unscaled_dt) {
   time_.begin_frame(unscaled_dt);
-  input_.latch();
+  input_->latch();
 
   // 1. Input, and callbacks posted by earlier frames.
   std::vector<std::function<void()>> inputs;

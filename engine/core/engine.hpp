@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "engine/core/build_list.hpp"
-#include "engine/core/input.hpp"
 #include "engine/core/string_map.hpp"
-#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 
 namespace ph {
 
+class Engine;
+class Input;
+class Scene;
 class SettingsStore;
 class SimulatedAds;
 class AdDisplayService;
@@ -73,7 +74,7 @@ class Engine {
   std::uint64_t scene_generation() const { return scene_generation_; }
 
   // The player's controls, latched at the start of each frame.
-  Input& input() { return input_; }
+  Input& input() { return *input_; }
   // Switches for tools and tests that outlive scene loads ("teacher_frozen").
   bool flag(std::string_view name) const;
   void set_flag(std::string_view name, bool on);
@@ -97,7 +98,7 @@ class Engine {
   };
   std::vector<Posted> posted_;
   std::function<void()> render_hook_;
-  Input input_;
+  std::unique_ptr<Input> input_;  // held apart so this header needs no math
   StringMap<bool> flags_;
   std::uint64_t scene_generation_ = 0;
 };

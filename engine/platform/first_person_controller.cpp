@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"

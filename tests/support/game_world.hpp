@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 
 namespace ph::test {

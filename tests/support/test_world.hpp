@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace ph::test {

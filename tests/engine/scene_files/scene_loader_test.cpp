@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
