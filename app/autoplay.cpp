@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/autoplay_bot.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/platform/first_person_controller.hpp"

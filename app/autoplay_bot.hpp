@@ -16,6 +16,8 @@
 #include "app/player_placement.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/math.hpp"
 #include "engine/nav/nav_mesh.hpp"
 #include "engine/platform/first_person_controller.hpp"

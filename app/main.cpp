@@ -7,10 +7,12 @@
 #include "app/autoplay.hpp"
 #include "app/check_scenes.hpp"
 #include "app/options.hpp"
+#include "app/register_types.hpp"
 #include "app/runtime.hpp"
 #include "app/window_commands.hpp"
 #include "app/windowed.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 
 namespace {
 
@@ -33,6 +35,7 @@ int run_headless(ph::app::Runtime& rt, const std::string& scene, double seconds)
 
 int main(int argc, char** argv) {
   using namespace ph::app;
+  register_program_types();
   Options options;
   std::string error;
   if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

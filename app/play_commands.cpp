@@ -6,6 +6,8 @@
 #include "app/player_placement.hpp"
 #include "app/scenario_runner.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/platform/first_person_controller.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "game/characters/teacher_ai.hpp"

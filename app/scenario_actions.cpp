@@ -5,6 +5,7 @@
 #include "app/number_words.hpp"
 #include "app/scenario_runner.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"

@@ -6,6 +6,7 @@
 
 #include "app/designator.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
 
 namespace ph::app {
 namespace {

@@ -17,6 +17,7 @@
 #include "app/window_commands.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/platform/open_url.hpp"
 #include "engine/platform/pointer_input.hpp"
 #include "engine/platform/simulated_ads.hpp"

@@ -200,5 +200,3 @@ BENCHMARK(BM_FrameNothingToCommit)
     ->ComputeStatistics("p99", p99)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

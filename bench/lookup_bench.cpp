@@ -91,5 +91,3 @@ BENCHMARK_CAPTURE(BM_FindWithTag, active_hit, std::string_view("Player"))->Apply
 BENCHMARK_CAPTURE(BM_FindWithTag, shared_100_inactive_first, std::string_view("Enemy"))
     ->Apply(per_lookup);
 BENCHMARK_CAPTURE(BM_FindWithTag, miss, std::string_view("Boss"))->Apply(per_lookup);
-
-BENCHMARK_MAIN();

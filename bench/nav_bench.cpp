@@ -136,5 +136,3 @@ BENCHMARK(BM_FindPathAcrossHouse)
     ->ComputeStatistics("p99", p99)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

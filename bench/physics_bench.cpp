@@ -161,5 +161,3 @@ BENCHMARK(BM_FixedStep)
     ->ComputeStatistics("p99", p99)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "bench/percentile.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/platform/first_person_controller.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/render/renderer.hpp"
@@ -141,5 +142,3 @@ void BM_Stage1Frame(benchmark::State& state) {
 BENCHMARK(BM_Stage1Frame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -146,5 +146,3 @@ void BM_RayCastFromTheEyes(benchmark::State& state) {
 BENCHMARK(BM_RayCastFromTheEyes);
 
 }  // namespace
-
-BENCHMARK_MAIN();

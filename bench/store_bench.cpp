@@ -199,5 +199,3 @@ PH_STORE_BENCH(BM_StoreFrameWithoutChange, 100000);
 PH_STORE_BENCH(BM_BareSqliteNormal, 20000);
 PH_STORE_BENCH(BM_BareSqliteFull, 5000);
 PH_STORE_BENCH(BM_BareWriteFsync, 5000);
-
-BENCHMARK_MAIN();

@@ -4,11 +4,11 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 
 namespace ph {
 
-PH_REGISTER_TYPE(Animator) {
+PH_DESCRIBE_TYPE(Animator) {
   t.field("states", &Animator::states);
   t.field("default_state", &Animator::default_state);
 }
@@ -33,7 +33,8 @@ std::string FieldCodec<AnimState>::read(const nlohmann::json& j, RefResolver& r,
       if (!value.is_array()) return "keys: expected an array";
       for (std::size_t i = 0; i < value.size(); ++i) {
         const auto& k = value[i];
-        if (!k.is_object() || !k.contains("t")) return "keys[" + std::to_string(i) + "]: needs \"t\"";
+        if (!k.is_object() || !k.contains("t"))
+          return "keys[" + std::to_string(i) + "]: needs \"t\"";
         AnimKey key_frame;
         for (const auto& [kk, kv] : k.items()) {
           std::string e;
@@ -70,7 +71,9 @@ const AnimState* Animator::find(std::string_view state) const {
   return nullptr;
 }
 
-bool Animator::has_state(std::string_view state) const { return find(state) != nullptr; }
+bool Animator::has_state(std::string_view state) const {
+  return find(state) != nullptr;
+}
 
 void Animator::on_attach() {
   rest_position_ = object().local_position();
@@ -129,8 +132,7 @@ void Animator::apply(const AnimState& s, float t) {
   if (auto p = channel(&AnimKey::position)) object().set_local_position(rest_position_ + *p);
   if (auto r = channel(&AnimKey::rotation))
     object().set_local_rotation(rest_rotation_ * Quat::euler(*r));
-  if (auto sc = channel(&AnimKey::scale))
-    object().set_local_scale(ph::scale(rest_scale_, *sc));
+  if (auto sc = channel(&AnimKey::scale)) object().set_local_scale(ph::scale(rest_scale_, *sc));
 }
 
 }  // namespace ph

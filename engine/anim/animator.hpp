@@ -15,7 +15,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
-#include "engine/scene_files/field_codec.hpp"
+#include "engine/scene_files/field_codec_fwd.hpp"
 
 namespace ph {
 

@@ -5,11 +5,11 @@
 #include "engine/anim/tween.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 
 namespace ph {
 
-PH_REGISTER_TYPE(PathFollower) {
+PH_DESCRIBE_TYPE(PathFollower) {
   t.field("waypoints", &PathFollower::waypoints);
   t.field("speed", &PathFollower::speed);
   t.field("loop", &PathFollower::loop);

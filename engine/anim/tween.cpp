@@ -4,11 +4,11 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 
 namespace ph {
 
-PH_REGISTER_TYPE(Tween) {}
+PH_DESCRIBE_TYPE(Tween) {}
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "engine/audio/clip_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 
 namespace ph {
 
-PH_REGISTER_TYPE(AudioSource) {
+PH_DESCRIBE_TYPE(AudioSource) {
   t.field("clip", &AudioSource::clip);
   t.field("volume", &AudioSource::volume);
   t.field("play_on_enable", &AudioSource::play_on_enable);

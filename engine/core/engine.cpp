@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 
 namespace ph {
 namespace {
@@ -28,7 +30,8 @@ class NoAdverts final : public RewardedVideoService, public AdDisplayService {
 
 }  // namespace
 
-Engine::Engine(std::unique_ptr<KeyValueStore> store) : store_(std::move(store)) {
+Engine::Engine(std::unique_ptr<KeyValueStore> store)
+    : store_(std::move(store)), input_(std::make_unique<Input>()) {
   if (!store_) throw std::invalid_argument("engine: no settings store was given");
   auto none = std::make_shared<NoAdverts>(*this);
   rewarded_video_ = none;
@@ -138,7 +141,7 @@ void Engine::post(std::function<void()> action) {
 
 void Engine::frame(double unscaled_dt) {
   time_.begin_frame(unscaled_dt);
-  input_.latch();
+  input_->latch();
 
   // 1. Input, and callbacks posted by earlier frames.
   std::vector<std::function<void()>> inputs;

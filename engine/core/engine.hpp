@@ -14,14 +14,15 @@
 
 #include "engine/core/ad_services.hpp"
 #include "engine/core/build_list.hpp"
-#include "engine/core/input.hpp"
 #include "engine/core/key_value_store.hpp"
-#include "engine/core/scene.hpp"
 #include "engine/core/string_map.hpp"
 #include "engine/core/time.hpp"
 
 namespace ph {
 
+class Engine;
+class Input;
+class Scene;
 // Builds a scene by name; on failure returns null and fills `errors`.
 using SceneFactory = std::function<std::unique_ptr<Scene>(
     Engine& engine, const std::string& name, int build_index, std::vector<std::string>& errors)>;
@@ -87,7 +88,7 @@ class Engine {
   std::uint64_t scene_generation() const { return scene_generation_; }
 
   // The player's controls, latched at the start of each frame.
-  Input& input() { return input_; }
+  Input& input() { return *input_; }
   // Switches for tools and tests that outlive scene loads; unset reads false.
   bool flag(std::string_view name) const;
   void set_flag(std::string_view name, bool on);
@@ -114,7 +115,7 @@ class Engine {
   };
   std::vector<Posted> posted_;
   std::function<void()> render_hook_;
-  Input input_;
+  std::unique_ptr<Input> input_;  // held apart so this header needs no math
   StringMap<bool> flags_;
   std::uint64_t scene_generation_ = 0;
 };

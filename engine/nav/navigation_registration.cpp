@@ -1,9 +1,12 @@
 // Every scene builds its navigation mesh when it has loaded.
+#include "engine/nav/register_nav_systems.hpp"
+
 #include "engine/nav/navigation.hpp"
 
 namespace ph {
-namespace {
-[[maybe_unused]] const bool registered =
-    Scene::add_system_factory([](Scene& scene) { Navigation::of(scene); });
-}  // namespace
+
+void register_nav_systems() {
+  Scene::add_system_factory([](Scene& scene) { Navigation::of(scene); });
+}
+
 }  // namespace ph

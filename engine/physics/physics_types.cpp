@@ -1,7 +1,7 @@
 // Scene-file registration of the colliders and the rigid body.
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 
 namespace ph {
 namespace {
@@ -15,23 +15,23 @@ void collider_fields(TypeBuilder<T>& t) {
 
 }  // namespace
 
-PH_REGISTER_TYPE(BoxCollider) {
+PH_DESCRIBE_TYPE(BoxCollider) {
   t.field("size", &BoxCollider::size);
   collider_fields(t);
 }
 
-PH_REGISTER_TYPE(SphereCollider) {
+PH_DESCRIBE_TYPE(SphereCollider) {
   t.field("radius", &SphereCollider::radius);
   collider_fields(t);
 }
 
-PH_REGISTER_TYPE(CapsuleCollider) {
+PH_DESCRIBE_TYPE(CapsuleCollider) {
   t.field("radius", &CapsuleCollider::radius);
   t.field("height", &CapsuleCollider::height);
   collider_fields(t);
 }
 
-PH_REGISTER_TYPE(Rigidbody) {
+PH_DESCRIBE_TYPE(Rigidbody) {
   t.field("mass", &Rigidbody::mass);
   t.field("is_kinematic", &Rigidbody::is_kinematic);
   t.field("use_gravity", &Rigidbody::use_gravity);

@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace ph {
@@ -18,7 +19,7 @@ void FirstPersonController::set_walking(bool on) {
   if (!foot_key.empty()) store().set_int(foot_key, on ? 1 : 0);
 }
 
-PH_REGISTER_TYPE(FirstPersonController) {
+PH_DESCRIBE_TYPE(FirstPersonController) {
   t.field("camera", &FirstPersonController::camera);
   t.field("walk_speed", &FirstPersonController::walk_speed);
   t.field("acceleration", &FirstPersonController::acceleration);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/platform/simulated_ads.hpp"

@@ -14,17 +14,9 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/scene_files/field_codec_fwd.hpp"
 
 namespace ph {
-
-// Turns scene-file references into objects of the scene being built.
-class RefResolver {
- public:
-  virtual ~RefResolver() = default;
-  // "name" or "parent/child"; null for an empty reference. On failure returns
-  // null and sets `error`.
-  virtual SceneObject* object(std::string_view ref, std::string& error) = 0;
-};
 
 // For values that hold no references.
 class NullResolver : public RefResolver {
@@ -36,9 +28,6 @@ class NullResolver : public RefResolver {
 };
 
 std::string describe_json(const nlohmann::json& j);
-
-template <class V, class Enable = void>
-struct FieldCodec;  // no codec for this field type
 
 template <>
 struct FieldCodec<bool> {

@@ -1,5 +1,7 @@
 #include "engine/scene_files/generators.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 
 namespace ph {

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/scene_files/field_codec.hpp"
 #include "engine/scene_files/generators.hpp"
 #include "engine/scene_files/json_file.hpp"
 #include "engine/scene_files/type_registry.hpp"

@@ -1,15 +1,17 @@
 #pragma once
-// Every component and script type declares once, next to its class, the name
-// it goes by, its fields and its operations:
+// What the program knows of each component and script type: the name it goes
+// by, its fields and its operations. The program fills the registry with
+// explicit calls (register_<module>_types) before it loads a scene; the scene
+// loader binds scene-file values through it and reports bad files precisely,
+// button bindings call operations through it.
 //
-//   PH_REGISTER_TYPE(Panel) {
-//     t.field("confirm", &Panel::confirm);
-//     t.op("Close", &Panel::Close);
-//     t.finds("shade");            // looked up by name at run time
+// A type is described next to its class (see type_builder.hpp) and added by
+// its module's register function:
+//
+//   void register_stage_types(ph::TypeRegistry& types) {
+//     PH_ADD_TYPE(types, UISCRIPT);
 //   }
-//
-// The scene loader binds scene-file values through it and reports bad files
-// precisely; button bindings call operations through it.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,13 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/core/component.hpp"
-#include "engine/core/script.hpp"
-#include "engine/scene_files/field_codec.hpp"
+#include "engine/scene_files/field_codec_fwd.hpp"
 
 namespace ph {
+
+class Component;
 
 struct FieldInfo {
   std::string name;
@@ -60,6 +60,7 @@ struct TypeInfo {
 
 class TypeRegistry {
  public:
+  // The registry the program fills at start; empty until it does.
   static TypeRegistry& instance();
   void add(TypeInfo info);
   const TypeInfo* find(std::string_view name) const;
@@ -69,74 +70,12 @@ class TypeRegistry {
   std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
-template <class T>
-class TypeBuilder {
- public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-
-  // `member` may belong to a base class of T.
-  template <class V, class B>
-  TypeBuilder& field(std::string name, V B::*member) {
-    static_assert(std::is_base_of_v<B, T>);
-    FieldInfo f;
-    f.name = std::move(name);
-    f.expected = FieldCodec<V>::expected();
-    f.set = [member](Component& c, const nlohmann::json& j, RefResolver& r) {
-      return FieldCodec<V>::read(j, r, static_cast<T&>(c).*member);
-    };
-    if constexpr (FieldCodec<V>::is_reference) {
-      f.get_object = [member](const Component& c, std::optional<std::size_t> i) {
-        return FieldCodec<V>::object(static_cast<const T&>(c).*member, i);
-      };
-    }
-    info_.fields.push_back(std::move(f));
-    return *this;
-  }
-  TypeBuilder& op(std::string name, void (T::*fn)()) {
-    info_.operations.push_back(
-        {std::move(name), false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
-    return *this;
-  }
-  TypeBuilder& op(std::string name, void (T::*fn)(int)) {
-    info_.operations.push_back(
-        {std::move(name), true, [fn](Component& c, int v) { (static_cast<T&>(c).*fn)(v); }});
-    return *this;
-  }
-  template <class... Names>
-  TypeBuilder& finds(Names... names) {
-    (info_.finds_names.push_back(std::string(names)), ...);
-    return *this;
-  }
-  template <class... Tags>
-  TypeBuilder& finds_tagged(Tags... tags) {
-    (info_.finds_tags.push_back(std::string(tags)), ...);
-    return *this;
-  }
-  TypeBuilder& check(std::vector<std::string> (T::*fn)() const) {
-    info_.check = [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); };
-    return *this;
-  }
-
- private:
-  TypeInfo& info_;
-};
-
-template <class T>
-bool register_type(void (*describe)(TypeBuilder<T>&)) {
-  TypeInfo info;
-  info.name = std::string(T::kTypeName);
-  info.is_script = std::is_base_of_v<Script, T>;
-  info.create = [] { return std::unique_ptr<Component>(new T()); };
-  TypeBuilder<T> builder(info);
-  describe(builder);
-  TypeRegistry::instance().add(std::move(info));
-  return true;
-}
-
-#define PH_REGISTER_TYPE(Type)                                \
-  static void ph_describe_##Type(::ph::TypeBuilder<Type>& t); \
-  [[maybe_unused]] static const bool ph_registered_##Type =   \
-      ::ph::register_type<Type>(&ph_describe_##Type);         \
-  static void ph_describe_##Type([[maybe_unused]] ::ph::TypeBuilder<Type>& t)
-
 }  // namespace ph
+
+// Adds a type described with PH_DESCRIBE_TYPE elsewhere in the same
+// namespace. Only the name is needed here, not the class or its codecs.
+#define PH_ADD_TYPE(registry, Type)                    \
+  do {                                                 \
+    void ph_describe_type_##Type(::ph::TypeRegistry&); \
+    ph_describe_type_##Type(registry);                 \
+  } while (false)

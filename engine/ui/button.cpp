@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/scene_files/field_codec.hpp"
 #include "engine/scene_files/type_registry.hpp"
 #include "engine/ui/canvas.hpp"
 

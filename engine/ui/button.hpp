@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "engine/scene_files/field_codec.hpp"
+#include "engine/scene_files/field_codec_fwd.hpp"
 
 namespace ph {
 

@@ -1,5 +1,5 @@
 // Scene-file registration of the UI components.
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -8,30 +8,30 @@
 
 namespace ph {
 
-PH_REGISTER_TYPE(RectTransform) {
+PH_DESCRIBE_TYPE(RectTransform) {
   t.field("anchor", &RectTransform::anchor);
   t.field("offset", &RectTransform::offset);
   t.field("size", &RectTransform::size);
   t.field("stretch", &RectTransform::stretch);
 }
 
-PH_REGISTER_TYPE(Canvas) {
+PH_DESCRIBE_TYPE(Canvas) {
   t.field("sort_order", &Canvas::sort_order);
 }
 
-PH_REGISTER_TYPE(Image) {
+PH_DESCRIBE_TYPE(Image) {
   t.field("color", &Image::color);
   t.field("sprite", &Image::sprite);
 }
 
-PH_REGISTER_TYPE(TextLabel) {
+PH_DESCRIBE_TYPE(TextLabel) {
   t.field("text", &TextLabel::text);
   t.field("color", &TextLabel::color);
   t.field("font_size", &TextLabel::font_size);
   t.field("align", &TextLabel::align);
 }
 
-PH_REGISTER_TYPE(Button) {
+PH_DESCRIBE_TYPE(Button) {
   t.field("interactable", &Button::interactable);
   t.field("on_click", &Button::on_click);
 }

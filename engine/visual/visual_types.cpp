@@ -1,12 +1,12 @@
 // Scene-file registration and behaviour of the visual components.
 #include "engine/core/engine.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/visual/mesh_renderer.hpp"
 #include "engine/visual/particle_system.hpp"
 
 namespace ph {
 
-PH_REGISTER_TYPE(MeshRenderer) {
+PH_DESCRIBE_TYPE(MeshRenderer) {
   t.field("shape", &MeshRenderer::shape);
   t.field("color", &MeshRenderer::color);
   t.field("size", &MeshRenderer::size);
@@ -14,7 +14,7 @@ PH_REGISTER_TYPE(MeshRenderer) {
   t.field("label", &MeshRenderer::label);
 }
 
-PH_REGISTER_TYPE(SkinnedMeshRenderer) {
+PH_DESCRIBE_TYPE(SkinnedMeshRenderer) {
   t.field("shape", &SkinnedMeshRenderer::shape);
   t.field("color", &SkinnedMeshRenderer::color);
   t.field("size", &SkinnedMeshRenderer::size);
@@ -22,7 +22,7 @@ PH_REGISTER_TYPE(SkinnedMeshRenderer) {
   t.field("label", &SkinnedMeshRenderer::label);
 }
 
-PH_REGISTER_TYPE(ParticleSystem) {
+PH_DESCRIBE_TYPE(ParticleSystem) {
   t.field("color", &ParticleSystem::color);
   t.field("duration", &ParticleSystem::duration);
   t.field("loop", &ParticleSystem::loop);
@@ -35,18 +35,24 @@ void ParticleSystem::play() {
   started_ = engine().time().time();
 }
 
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::stop() {
+  playing_ = false;
+}
 
 bool ParticleSystem::is_playing() const {
   return playing_ && live() && (loop || age() < duration);
 }
 
-double ParticleSystem::age() const { return engine().time().time() - started_; }
+double ParticleSystem::age() const {
+  return engine().time().time() - started_;
+}
 
 void ParticleSystem::on_enable() {
   if (play_on_enable) play();
 }
 
-void ParticleSystem::on_disable() { playing_ = false; }
+void ParticleSystem::on_disable() {
+  playing_ = false;
+}
 
 }  // namespace ph

@@ -9,11 +9,11 @@
 #include "engine/nav/navigation.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 
 namespace ph {
 
-PH_REGISTER_TYPE(TeacherAI) {
+PH_DESCRIBE_TYPE(TeacherAI) {
   t.field("waypoints", &TeacherAI::waypoints);
   t.field("target", &TeacherAI::target);
   t.field("attack", &TeacherAI::attack);
@@ -30,7 +30,7 @@ PH_REGISTER_TYPE(TeacherAI) {
   t.field("signal_key", &TeacherAI::signal_key);
 }
 
-PH_REGISTER_TYPE(TeacherAttack) {
+PH_DESCRIBE_TYPE(TeacherAttack) {
   t.field("teacher", &TeacherAttack::teacher);
   t.field("signal_key", &TeacherAttack::signal_key);
 }

@@ -5,12 +5,12 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(smokescript) {
+PH_DESCRIBE_TYPE(smokescript) {
   t.field("coinlabel", &smokescript::coinlabel);
   t.field("panel", &smokescript::panel);
   t.field("clocklabel", &smokescript::clocklabel);

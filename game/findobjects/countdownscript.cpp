@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/clock_text.hpp"
 #include "game/common/object_ops.hpp"
@@ -13,7 +13,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(countdownscript) {
+PH_DESCRIBE_TYPE(countdownscript) {
   t.field("timerText", &countdownscript::timerText);
   t.field("time", &countdownscript::time);
   t.field("script", &countdownscript::script);

@@ -1,12 +1,12 @@
 #include "game/findobjects/findobjectfinishanimation.hpp"
 
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/uiscript.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(findobjectfinishanimation) {
+PH_DESCRIBE_TYPE(findobjectfinishanimation) {
   using A = findobjectfinishanimation;
   t.field("chara", &A::chara);
   t.field("target", &A::target);

@@ -8,7 +8,7 @@
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
@@ -22,7 +22,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(findobjectraycaste) {
+PH_DESCRIBE_TYPE(findobjectraycaste) {
   using F = findobjectraycaste;
   t.field("ui", &F::ui);
   t.field("open", &F::open);

@@ -1,12 +1,12 @@
 #include "game/findobjects/findobjectstarting.hpp"
 
 #include "engine/core/scene_object.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/findobjects/countdownscript.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(findobjectstarting) {
+PH_DESCRIBE_TYPE(findobjectstarting) {
   using S = findobjectstarting;
   t.field("Level1", &S::Level1);
   t.field("Gameplayuicanvas", &S::Gameplayuicanvas);

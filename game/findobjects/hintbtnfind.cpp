@@ -1,9 +1,9 @@
 #include "game/findobjects/hintbtnfind.hpp"
 
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(hintbtnfind) {}
+PH_DESCRIBE_TYPE(hintbtnfind) {}
 
 }  // namespace game

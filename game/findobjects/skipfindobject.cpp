@@ -1,11 +1,11 @@
 #include "game/findobjects/skipfindobject.hpp"
 
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/findobjects/findobjectstarting.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(skipfindobject) {
+PH_DESCRIBE_TYPE(skipfindobject) {
   t.field("skip", &skipfindobject::skip);
   t.op("skipbtnfun", &skipfindobject::skipbtnfun);
 }

@@ -7,7 +7,7 @@
 #include "engine/core/ad_services.hpp"
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/uiscript.hpp"
 #include "game/state/keys.hpp"
@@ -42,7 +42,7 @@ void chara_ui(ph::TypeBuilder<T>& t) {
 }
 }  // namespace
 
-PH_REGISTER_TYPE(level1khtamanimation) {
+PH_DESCRIBE_TYPE(level1khtamanimation) {
   t.check(&level1khtamanimation::check_story);
   using T = level1khtamanimation;
   chara_target_ui(t);
@@ -50,7 +50,7 @@ PH_REGISTER_TYPE(level1khtamanimation) {
   t.field("trap", &T::trap);
   t.field("Enemy", &T::Enemy);
 }
-PH_REGISTER_TYPE(level2khatamanimation) {
+PH_DESCRIBE_TYPE(level2khatamanimation) {
   t.check(&level2khatamanimation::check_story);
   using T = level2khatamanimation;
   chara_target_ui(t);
@@ -59,29 +59,29 @@ PH_REGISTER_TYPE(level2khatamanimation) {
   t.field("eatsound", &T::eatsound);
   t.field("burningsound", &T::burningsound);
 }
-PH_REGISTER_TYPE(level3khatamanimation) {
+PH_DESCRIBE_TYPE(level3khatamanimation) {
   t.check(&level3khatamanimation::check_story);
   chara_target_ui(t);
   t.field("Enemy", &level3khatamanimation::Enemy);
 }
-PH_REGISTER_TYPE(level4khatamanimation) {
+PH_DESCRIBE_TYPE(level4khatamanimation) {
   t.check(&level4khatamanimation::check_story);
   chara_target_ui(t);
   t.field("Enemy", &level4khatamanimation::Enemy);
 }
-PH_REGISTER_TYPE(level5khaatamanimation) {
+PH_DESCRIBE_TYPE(level5khaatamanimation) {
   t.check(&level5khaatamanimation::check_story);
   chara_target_ui(t);
   t.field("Enemy", &level5khaatamanimation::Enemy);
 }
-PH_REGISTER_TYPE(level6khtamanimation) {
+PH_DESCRIBE_TYPE(level6khtamanimation) {
   t.check(&level6khtamanimation::check_story);
   using T = level6khtamanimation;
   chara_ui(t);
   t.field("granny", &T::granny);
   t.field("Enemy", &T::Enemy);
 }
-PH_REGISTER_TYPE(level7khtamanimation) {
+PH_DESCRIBE_TYPE(level7khtamanimation) {
   t.check(&level7khtamanimation::check_story);
   using T = level7khtamanimation;
   chara_target_ui(t);
@@ -89,7 +89,7 @@ PH_REGISTER_TYPE(level7khtamanimation) {
   t.field("Enemy", &T::Enemy);
   t.field("p1", &T::p1);
 }
-PH_REGISTER_TYPE(level8khtamanimation) {
+PH_DESCRIBE_TYPE(level8khtamanimation) {
   t.check(&level8khtamanimation::check_story);
   using T = level8khtamanimation;
   chara_target_ui(t);
@@ -97,7 +97,7 @@ PH_REGISTER_TYPE(level8khtamanimation) {
   t.field("trap", &T::trap);
   t.field("Enemy", &T::Enemy);
 }
-PH_REGISTER_TYPE(level9khtamanimation) {
+PH_DESCRIBE_TYPE(level9khtamanimation) {
   t.check(&level9khtamanimation::check_story);
   using T = level9khtamanimation;
   chara_target_ui(t);
@@ -105,14 +105,14 @@ PH_REGISTER_TYPE(level9khtamanimation) {
   t.field("trap", &T::trap);
   t.field("Enemy", &T::Enemy);
 }
-PH_REGISTER_TYPE(level10khtamanimation) {
+PH_DESCRIBE_TYPE(level10khtamanimation) {
   t.check(&level10khtamanimation::check_story);
   using T = level10khtamanimation;
   chara_target_ui(t);
   t.field("granny", &T::granny);
   t.field("Enemy", &T::Enemy);
 }
-PH_REGISTER_TYPE(level11khtamanimation) {
+PH_DESCRIBE_TYPE(level11khtamanimation) {
   t.check(&level11khtamanimation::check_story);
   using T = level11khtamanimation;
   chara_target_ui(t);
@@ -120,7 +120,7 @@ PH_REGISTER_TYPE(level11khtamanimation) {
   t.field("trap", &T::trap);
   t.field("Enemy", &T::Enemy);
 }
-PH_REGISTER_TYPE(level12khtamanimation) {
+PH_DESCRIBE_TYPE(level12khtamanimation) {
   t.check(&level12khtamanimation::check_story);
   using T = level12khtamanimation;
   chara_target_ui(t);
@@ -128,7 +128,7 @@ PH_REGISTER_TYPE(level12khtamanimation) {
   t.field("Enemy", &T::Enemy);
   t.field("p1", &T::p1);
 }
-PH_REGISTER_TYPE(level13khtamanimation) {
+PH_DESCRIBE_TYPE(level13khtamanimation) {
   t.check(&level13khtamanimation::check_story);
   using T = level13khtamanimation;
   chara_target_ui(t);
@@ -137,7 +137,7 @@ PH_REGISTER_TYPE(level13khtamanimation) {
   t.field("p1", &T::p1);
   t.field("p2", &T::p2);
 }
-PH_REGISTER_TYPE(level14khtamanimation) {
+PH_DESCRIBE_TYPE(level14khtamanimation) {
   t.check(&level14khtamanimation::check_story);
   using T = level14khtamanimation;
   chara_ui(t);
@@ -145,7 +145,7 @@ PH_REGISTER_TYPE(level14khtamanimation) {
   t.field("Enemy", &T::Enemy);
   t.field("rat", &T::rat);
 }
-PH_REGISTER_TYPE(level15khtamanimation) {
+PH_DESCRIBE_TYPE(level15khtamanimation) {
   t.check(&level15khtamanimation::check_story);
   using T = level15khtamanimation;
   chara_ui(t);

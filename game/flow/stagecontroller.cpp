@@ -7,7 +7,7 @@
 #include "engine/core/ad_services.hpp"
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
@@ -15,7 +15,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(stagecontroller) {
+PH_DESCRIBE_TYPE(stagecontroller) {
   using S = stagecontroller;
   t.field("next", &S::next);
   t.field("rev", &S::rev);

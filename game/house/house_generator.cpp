@@ -1,6 +1,8 @@
-// Registers the "house" generator: a scene file that lists
+// The "house" generator: a scene file that lists
 //   { "generate": "house", "plan": "pieces/house_plan.json" }
 // gets the rooms, stairs and gardens of that plan in its place.
+#include "game/house/register_house_generator.hpp"
+
 #include "engine/scene_files/generators.hpp"
 #include "game/house/house_builder.hpp"
 #include "game/house/house_plan.hpp"
@@ -37,7 +39,10 @@ std::optional<json> generate(const json& request, const GeneratorContext& contex
   return build_house(*plan);
 }
 
-[[maybe_unused]] const bool registered = GeneratorRegistry::instance().add("house", generate);
-
 }  // namespace
+
+void register_house_generator(GeneratorRegistry& generators) {
+  generators.add("house", generate);
+}
+
 }  // namespace ph::house

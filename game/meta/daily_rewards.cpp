@@ -8,7 +8,7 @@
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text_label.hpp"
@@ -19,7 +19,7 @@ using std::chrono::days;
 using std::chrono::floor;
 using std::chrono::seconds;
 
-PH_REGISTER_TYPE(DailyRewards) {
+PH_DESCRIBE_TYPE(DailyRewards) {
   t.field("rewards", &DailyRewards::rewards);
   t.field("status_label", &DailyRewards::status_label);
   t.field("message_label", &DailyRewards::message_label);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/core/script.hpp"
-#include "engine/scene_files/field_codec.hpp"
+#include "engine/scene_files/field_codec_fwd.hpp"
 #include "game/state/keys.hpp"
 
 namespace ph {

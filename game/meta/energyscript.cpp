@@ -4,7 +4,7 @@
 
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/time.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/clock_text.hpp"
 #include "game/common/object_ops.hpp"
@@ -13,7 +13,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(energyscript) {
+PH_DESCRIBE_TYPE(energyscript) {
   using E = energyscript;
   t.field("player", &E::player);
   t.field("popup", &E::popup);
@@ -33,7 +33,7 @@ PH_REGISTER_TYPE(energyscript) {
   t.op("RewardedvideoforStars", &E::RewardedvideoforStars);
 }
 
-PH_REGISTER_TYPE(checkenergy) {
+PH_DESCRIBE_TYPE(checkenergy) {
   t.field("player", &checkenergy::player);
   t.field("popup", &checkenergy::popup);
 }

@@ -11,7 +11,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
@@ -21,7 +21,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(FortuneWheelManager) {
+PH_DESCRIBE_TYPE(FortuneWheelManager) {
   using F = FortuneWheelManager;
   t.field("_isStarted", &F::_isStarted);
   t.field("_sectorsAngles", &F::_sectorsAngles);

@@ -6,7 +6,7 @@
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/open_url.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
@@ -15,7 +15,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(mainscript) {
+PH_DESCRIBE_TYPE(mainscript) {
   using M = mainscript;
   t.field("daily", &M::daily);
   t.field("totalcoins", &M::totalcoins);

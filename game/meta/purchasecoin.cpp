@@ -1,7 +1,7 @@
 #include "game/meta/purchasecoin.hpp"
 
 #include "engine/core/key_value_store.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
 #include "game/state/keys.hpp"
@@ -9,7 +9,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(purchasecoin) {
+PH_DESCRIBE_TYPE(purchasecoin) {
   using P = purchasecoin;
   t.field("bg", &P::bg);
   t.field("starpanel", &P::starpanel);

@@ -4,14 +4,14 @@
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/rewards.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(finishpoint) {
+PH_DESCRIBE_TYPE(finishpoint) {
   t.field("levelplayerui", &finishpoint::levelplayerui);
   t.field("levelplayermap", &finishpoint::levelplayermap);
   t.field("levelfinish", &finishpoint::levelfinish);

@@ -2,17 +2,17 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/key_value_store.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(footstepfps) {
+PH_DESCRIBE_TYPE(footstepfps) {
   t.field("adio", &footstepfps::adio);
 }
 
-PH_REGISTER_TYPE(buttonScript) {
+PH_DESCRIBE_TYPE(buttonScript) {
   t.op("shampootool", &buttonScript::shampootool);
 }
 

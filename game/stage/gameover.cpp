@@ -8,14 +8,14 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(Gameover) {
+PH_DESCRIBE_TYPE(Gameover) {
   t.field("maincamera", &Gameover::maincamera);
   t.field("MainUI", &Gameover::MainUI);
   t.field("minimap", &Gameover::minimap);

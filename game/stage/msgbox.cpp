@@ -2,13 +2,13 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/stage/reveal.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(msgbox) {
+PH_DESCRIBE_TYPE(msgbox) {
   t.field("delay", &msgbox::delay);
   t.field("fullText", &msgbox::fullText);
   t.op("fun", &msgbox::fun);

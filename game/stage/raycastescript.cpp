@@ -8,7 +8,7 @@
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/probe_ops.hpp"
@@ -20,7 +20,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(raycastescript) {
+PH_DESCRIBE_TYPE(raycastescript) {
   using R = raycastescript;
   t.field("ui", &R::ui);
   t.field("open", &R::open);

@@ -4,14 +4,14 @@
 
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/probe_tables.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(StoreObjectsButtons) {
+PH_DESCRIBE_TYPE(StoreObjectsButtons) {
   using S = StoreObjectsButtons;
   t.field("buttonsParent", &S::buttonsParent);
   t.op("Scissor", &S::Scissor);

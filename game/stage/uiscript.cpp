@@ -1,12 +1,12 @@
 #include "game/stage/uiscript.hpp"
 
 #include "engine/core/ad_services.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(UISCRIPT) {
+PH_DESCRIBE_TYPE(UISCRIPT) {
   t.field("trapbtn", &UISCRIPT::trapbtn);
   t.field("T1", &UISCRIPT::T1);
   t.field("T2", &UISCRIPT::T2);

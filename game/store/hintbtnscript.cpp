@@ -4,7 +4,7 @@
 
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
 #include "game/stage/msgbox.hpp"
@@ -14,7 +14,7 @@
 
 namespace game {
 
-PH_REGISTER_TYPE(hintbtnscript) {
+PH_DESCRIBE_TYPE(hintbtnscript) {
   t.field("scene", &hintbtnscript::scene);
   t.field("ray", &hintbtnscript::ray);
   t.field("type", &hintbtnscript::type);

@@ -6,7 +6,7 @@
 
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
@@ -44,7 +44,7 @@ void add_item_ops(ph::TypeBuilder<storescript>& t, std::index_sequence<Rows...>)
 
 }  // namespace
 
-PH_REGISTER_TYPE(storescript) {
+PH_DESCRIBE_TYPE(storescript) {
   using S = storescript;
   t.field("drop", &S::drop);
   t.field("needmore", &S::needmore);

@@ -2,14 +2,14 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/stage/reveal.hpp"
 #include "game/store/objective_texts.hpp"
 
 namespace game {
 
-PH_REGISTER_TYPE(TypeWriterEffect) {
+PH_DESCRIBE_TYPE(TypeWriterEffect) {
   t.field("scene", &TypeWriterEffect::scene);
   t.field("delay", &TypeWriterEffect::delay);
 }

@@ -6,6 +6,8 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/platform/simulated_ads.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace ph::test {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace ph {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.hpp"
 #include "engine/scene_files/scene_loader.hpp"
-#include "engine/scene_files/type_registry.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -27,7 +28,7 @@ class loaderprobe : public Script {
   void pick(int i) { pressed = i; }
 };
 
-PH_REGISTER_TYPE(loaderprobe) {
+PH_DESCRIBE_TYPE(loaderprobe) {
   t.field("flag", &loaderprobe::flag);
   t.field("count", &loaderprobe::count);
   t.field("delay", &loaderprobe::delay);
@@ -42,8 +43,18 @@ PH_REGISTER_TYPE(loaderprobe) {
   t.finds_tagged("Player");
 }
 
+// The probe joins the types the test program registered, once.
+bool add_probe_type() {
+  static const bool added = [] {
+    PH_ADD_TYPE(TypeRegistry::instance(), loaderprobe);
+    return true;
+  }();
+  return added;
+}
+
 class SceneLoaderTest : public ::testing::Test {
  protected:
+  SceneLoaderTest() { add_probe_type(); }
   test::TempDir dir;
   Engine engine{SettingsStore::in_memory()};
   SceneLoader loader{dir.path()};

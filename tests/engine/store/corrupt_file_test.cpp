@@ -8,7 +8,7 @@
 
 #include "engine/store/settings_store.hpp"
 #include "engine/store/store_file.hpp"
-#include "tests/engine/store/store_test_support.hpp"
+#include "store_test_support.hpp"
 
 namespace ph {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/store/settings_store.hpp"
-#include "tests/engine/store/store_test_support.hpp"
+#include "store_test_support.hpp"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/store/settings_store.hpp"
-#include "tests/engine/store/store_test_support.hpp"
+#include "store_test_support.hpp"
 
 namespace ph {
 namespace {

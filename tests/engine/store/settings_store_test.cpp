@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/engine/store/store_test_support.hpp"
+#include "store_test_support.hpp"
 
 namespace ph {
 namespace {

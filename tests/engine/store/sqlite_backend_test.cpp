@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/store/store_file.hpp"
-#include "tests/engine/store/store_test_support.hpp"
+#include "store_test_support.hpp"
 
 namespace ph::store {
 namespace {

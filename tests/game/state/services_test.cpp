@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/rewards.hpp"

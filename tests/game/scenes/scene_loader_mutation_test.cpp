@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/core/scene.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/store/settings_store.hpp"
 #include "support/temp_dir.hpp"
