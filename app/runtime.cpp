@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
+#include "game/stage/story.hpp"
 
 namespace ph::app {
 namespace fs = std::filesystem;
@@ -57,6 +58,14 @@ std::unique_ptr<Runtime> make_runtime(const Options& options, std::vector<std::s
   log_debug("store: ", store_path);
   rt->engine = std::make_unique<Engine>(SettingsStore::open_file(store_path));
   rt->engine->build_list() = list;
+  // A broken story stops the game like a broken build list; the scene check
+  // lists the story's problems itself.
+  std::vector<std::string> story_errors;
+  game::use_stories(*data / "scenes", list, story_errors);
+  if (!story_errors.empty() && !options.check_scenes) {
+    errors.insert(errors.end(), story_errors.begin(), story_errors.end());
+    return nullptr;
+  }
   rt->engine->set_scene_factory(rt->loader->factory());
   if (auto mode = parse_ad_mode(options.ads)) rt->engine->ads().set_mode(*mode);
   if (options.seed) rt->engine->seed(*options.seed);

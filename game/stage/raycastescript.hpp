@@ -112,8 +112,8 @@ class raycastescript : public ph::Script {
   void reveal();
   void apply_inventory();
   void purchase(int item);
-  void put(const char* code);
-  void take(const char* code);
+  void put(std::string_view code);
+  void take(std::string_view code);
   bool run_mission_step(const std::string& code);
 
   ph::SceneObject* Window = nullptr;

@@ -47,13 +47,13 @@ void raycastescript::apply_inventory() {
   }
 }
 
-void raycastescript::put(const char* code) {
+void raycastescript::put(std::string_view code) {
   ph::SettingsStore& s = ph::Script::store();
   s.set_string(keys::storeitem, code);
   s.add_int(keys::counter, 1);
 }
 
-void raycastescript::take(const char* code) {
+void raycastescript::take(std::string_view code) {
   ph::SettingsStore& s = ph::Script::store();
   // A step may take two tools at once: the first one leaves the inventory
   // now, so that the second does not overwrite it before the next tick.

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStage, AutoplayStage, ::testing::Range(1, 16),
                          [](const auto& p) { return "stage" + std::to_string(p.param); });
 
 TEST(AutoplayChain, ComesBackToTheSofaOnceTheCushionIsHeld) {
+  test::GameWorld world;  // the game's stories
   EXPECT_EQ(game::chain_codes(5), (std::vector<std::string>{"soi", "sofa", "sarhana", "sofa"}));
   EXPECT_EQ(game::chain_codes(14),
             (std::vector<std::string>{"cheese", "pickcage", "cheesecage", "point", "oveen"}));

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/store/settings_store.hpp"
+#include "game/stage/story.hpp"
 
 namespace ph::test {
 
@@ -16,6 +17,9 @@ GameWorld::GameWorld()
   if (!load_build_list(loader->scenes_dir() / "build_list.json", list, errors))
     ADD_FAILURE() << (errors.empty() ? "no build list" : errors.front());
   engine->build_list() = list;
+  errors.clear();
+  game::use_stories(loader->scenes_dir(), list, errors);
+  for (const auto& e : errors) ADD_FAILURE() << e;
   engine->set_scene_factory(loader->factory());
 }
 
