@@ -1,0 +1,46 @@
+#pragma once
+// What the probes of both play modes (the stages and the find-objects mode)
+// share: the ray from the centre of the screen, the purse labels, the
+// teacher's capture signal, the action button and the store's pause.
+#include <optional>
+
+#include "engine/core/script.hpp"
+
+namespace ph {
+class TextLabel;
+}
+
+namespace game {
+
+class UISCRIPT;
+class msgbox;
+class Gameover;
+
+class AimProbe : public ph::Script {
+ public:
+  UISCRIPT* ui = nullptr;
+  ph::SceneObject* open = nullptr;
+  ph::SceneObject* door = nullptr;
+  ph::SceneObject* endpanel = nullptr;
+  ph::SceneObject* bg = nullptr;
+  msgbox* type = nullptr;
+  ph::SceneObject* particle2 = nullptr;
+  ph::TextLabel* cointext = nullptr;
+  ph::TextLabel* startext = nullptr;
+  ph::SceneObject* cfcanvas = nullptr;
+  Gameover* Go = nullptr;
+
+ protected:
+  // What the centre of the screen shows within reach: null for nothing,
+  // no value when there is no player's view (an opening view, a capture).
+  std::optional<ph::SceneObject*> aimed();
+  // The coin and star labels, from the store.
+  void show_purse();
+  void answer_capture();
+  void show_action_button(bool on);
+  // The store pauses play (time all but stopped), shows its panel, if any,
+  // and hides the controls; closing it does the opposite.
+  void pause_for_store(bool paused, ph::SceneObject* panel = nullptr);
+};
+
+}  // namespace game
