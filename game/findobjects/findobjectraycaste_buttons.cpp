@@ -10,7 +10,6 @@
 #include "game/findobjects/findobjectraycaste.hpp"
 #include "game/findobjects/hidden_objects.hpp"
 #include "game/stage/msgbox.hpp"
-#include "game/stage/uiscript.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {
@@ -20,7 +19,7 @@ void findobjectraycaste::trapfun() {
   // "Trap" is left as it is: a second press finds the object gone and does nothing more.
   const HiddenObject* row = hidden_object_coded(ph::Script::store().get_string(keys::trap));
   if (!row) return;
-  set_active(ui ? ui->trapbtn : nullptr, false);
+  show_action_button(false);
   set_active(find(row->name), false);
   ph::SceneObject* icon = find(row->icon);
   if (auto* image = icon ? icon->get<ph::Image>() : nullptr)
@@ -69,13 +68,11 @@ void findobjectraycaste::closepanel() {
 }
 
 void findobjectraycaste::store() {
-  set_time_scale(0.001);
-  set_active(cfcanvas, false);
+  pause_for_store(true);
 }
 
 void findobjectraycaste::exitstore() {
-  set_time_scale(1);
-  set_active(cfcanvas, true);
+  pause_for_store(false);
 }
 
 void findobjectraycaste::gameoverfun() {
