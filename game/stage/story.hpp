@@ -3,6 +3,23 @@
 // the prank chain (steps of effects in the probe's verbs), the aim targets,
 // the hint and the objective. Stages are stories 1 to 15 (build index 2 to
 // 16); other scenes of the build list may have one under their own name.
+//
+//   { "objective": "...",
+//     "hint": { "when": "trapactive" | "@field" (set) | true,
+//               "holds": "...", "otherwise": "..." },
+//     "targets": [ { "names": ["Table_5B"], "code": "table",
+//                    "gate": "trapactive" (or two), "hint": "...",
+//                    "keep": "hathi" | "Glov", "gloves_warning": true } ],
+//     "steps": [ { "code": "table", "effects": [ ["verb", args...], ... ] } ],
+//     "chain": ["codes", "a player presses", "in order"] }   // default: the steps
+//
+// Objects are named as in the scene, or "@field" / "@ui.T1" for what the
+// probe holds. Verbs: hide_button, say TEXT, text TEXT, reveal, put ITEM,
+// take ITEM, hold FLAG, open_exit, marker ON, activate / image / renderer /
+// animator / box_collider / sound / path_follower / gravity OBJECT ON,
+// play_sound OBJECT, play_state OBJECT STATE, retag OBJECT TAG, move_to
+// OBJECT PLACE, write KEY N, routine NAME, rename OBJECT NAME, and
+// when KEY N [effects] (the effects run while the store holds N at KEY).
 #include <filesystem>
 #include <memory>
 #include <optional>
