@@ -123,7 +123,7 @@ void findobjectraycaste::probe() {
     show_action_button(false);
     set_sprite(img1);
     tint_crosshair(scene(), true);
-    offer_door(ph::Script::store(), o, open, door);
+    offer_door(o);
     return;
   } else {
     show_action_button(false);

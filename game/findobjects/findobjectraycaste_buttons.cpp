@@ -6,7 +6,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/visual/particle_system.hpp"
 #include "game/common/object_ops.hpp"
-#include "game/common/probe_ops.hpp"
 #include "game/findobjects/findobjectraycaste.hpp"
 #include "game/findobjects/hidden_objects.hpp"
 #include "game/stage/msgbox.hpp"
@@ -28,7 +27,7 @@ void findobjectraycaste::trapfun() {
 }
 
 void findobjectraycaste::openfun() {
-  open_door(scene(), ph::Script::store(), door);
+  open_offered_door();
 }
 
 void findobjectraycaste::hintbtnfun() {

@@ -39,6 +39,14 @@ void AimProbe::show_action_button(bool on) {
   set_active(ui ? ui->trapbtn : nullptr, on);
 }
 
+bool AimProbe::offer_door(ph::SceneObject& hit) {
+  return game::offer_door(store(), hit, open, door);
+}
+
+bool AimProbe::open_offered_door() {
+  return open_door(scene(), store(), door);
+}
+
 void AimProbe::pause_for_store(bool paused, ph::SceneObject* panel) {
   set_time_scale(paused ? 0.001 : 1);
   set_active(panel, paused);

@@ -1,7 +1,8 @@
 #pragma once
 // What the probes of both play modes (the stages and the find-objects mode)
 // share: the ray from the centre of the screen, the purse labels, the
-// teacher's capture signal, the action button and the store's pause.
+// teacher's capture signal, the action button, the front door and the main
+// gate behind the open button, and the store's pause.
 #include <optional>
 
 #include "engine/core/script.hpp"
@@ -38,6 +39,11 @@ class AimProbe : public ph::Script {
   void show_purse();
   void answer_capture();
   void show_action_button(bool on);
+  // Aiming at the front door or the main gate offers the open button; false
+  // for anything else.
+  bool offer_door(ph::SceneObject& hit);
+  // The open button for the door or gate offered; false when neither was.
+  bool open_offered_door();
   // The store pauses play (time all but stopped), shows its panel, if any,
   // and hides the controls; closing it does the opposite.
   void pause_for_store(bool paused, ph::SceneObject* panel = nullptr);

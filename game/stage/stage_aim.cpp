@@ -68,7 +68,7 @@ void StageAim::on_collectable(ph::SceneObject& hit) {
 
 void StageAim::on_interactable(ph::SceneObject& hit) {
   ph::SettingsStore& s = r_.engine().store();
-  if (offer_door(s, hit, r_.open, r_.door)) return;
+  if (r_.offer_door(hit)) return;
   if (hit.name() == "window") {
     set_interactable(r_.open, true);
     s.set_string(keys::anim, "win");

@@ -3,7 +3,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
-#include "game/common/probe_ops.hpp"
 #include "game/stage/raycastescript.hpp"
 #include "game/state/keys.hpp"
 
@@ -11,7 +10,7 @@ namespace game {
 
 void StageDoors::open() {
   ph::SettingsStore& s = r_.engine().store();
-  if (open_door(r_.scene(), s, r_.door)) return;
+  if (r_.open_offered_door()) return;
   // "win1" is a window too, and opens the same way.
   if (s.get_string(keys::anim) == "win" || s.get_string(keys::anim) == "win1") {
     ph::SceneObject* window = r_.window_aimed();

@@ -644,9 +644,11 @@ const MissionStepRow* StoryBook::step_coded(std::string_view code) const {
 }
 
 namespace {
+// Books read earlier stay alive: rows handed out from them stay valid.
 struct Loaded {
   fs::path dir;
-  std::unique_ptr<StoryBook> book;
+  StoryBook* book = nullptr;
+  std::vector<std::unique_ptr<StoryBook>> all;
 };
 Loaded& loaded() {
   static Loaded l;
@@ -667,7 +669,8 @@ void use_stories(const fs::path& scenes_dir, const ph::BuildList& list,
   fs::path dir = fs::weakly_canonical(scenes_dir, ec);
   if (ec) dir = scenes_dir;
   if (l.book && l.dir == dir) return;
-  l.book = std::make_unique<StoryBook>(StoryBook::load(scenes_dir, list, errors));
+  l.all.push_back(std::make_unique<StoryBook>(StoryBook::load(scenes_dir, list, errors)));
+  l.book = l.all.back().get();
   l.dir = dir;
 }
 
