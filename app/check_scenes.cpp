@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "app/runtime.hpp"
-#include "game/stage/story.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace ph::app {
 
@@ -12,11 +12,11 @@ int check_scenes(Runtime& runtime, std::ostream& out) {
   const BuildList& list = runtime.engine->build_list();
   // The stories are read afresh, so that each scene lists its story's problems.
   std::vector<std::string> story_errors;
-  game::StoryBook::load(runtime.loader->scenes_dir(), list, story_errors);
+  game::MissionBook::load(runtime.loader->scenes_dir(), list, story_errors);
   auto scenes = list.scenes();
   for (const auto& [index, name] : scenes) {
     auto found = runtime.loader->check(*runtime.engine, name, index);
-    std::string folder = game::story_folder(index, list);
+    std::string folder = game::mission_folder(index, list);
     std::string prefix = (runtime.loader->scenes_dir() / "stories" / folder).string() + "/";
     for (auto it = story_errors.begin(); !folder.empty() && it != story_errors.end();) {
       if (it->starts_with(prefix)) {

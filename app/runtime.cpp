@@ -5,7 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
-#include "game/stage/story.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace ph::app {
 namespace fs = std::filesystem;
@@ -61,7 +61,7 @@ std::unique_ptr<Runtime> make_runtime(const Options& options, std::vector<std::s
   // A broken story stops the game like a broken build list; the scene check
   // lists the story's problems itself.
   std::vector<std::string> story_errors;
-  game::use_stories(*data / "scenes", list, story_errors);
+  game::use_missions(*data / "scenes", list, story_errors);
   if (!story_errors.empty() && !options.check_scenes) {
     errors.insert(errors.end(), story_errors.begin(), story_errors.end());
     return nullptr;

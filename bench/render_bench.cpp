@@ -23,7 +23,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "game/stage/gameover.hpp"
-#include "game/stage/story.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace {
 
@@ -69,7 +69,7 @@ std::unique_ptr<ph::Engine> stage() {
   ph::BuildList list;
   ph::load_build_list(loader().scenes_dir() / "build_list.json", list, errors);
   engine->build_list() = list;
-  game::use_stories(loader().scenes_dir(), list, errors);
+  game::use_missions(loader().scenes_dir(), list, errors);
   engine->set_scene_factory(loader().factory());
   engine->load_scene_now("scene1");
   ph::Scene& s = *engine->scene();

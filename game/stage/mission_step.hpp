@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/routine.hpp"
-#include "game/stage/story.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace ph {
 class SceneObject;

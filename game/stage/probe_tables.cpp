@@ -43,11 +43,11 @@ const PurchaseRow kPurchases[] = {
 }  // namespace
 
 std::span<const TargetRow> target_rows() {
-  return stories().all_targets();
+  return missions().all_targets();
 }
 
 const TargetRow* target_row_named(std::string_view name) {
-  return stories().target_named(name);
+  return missions().target_named(name);
 }
 
 std::span<const ItemRow> item_rows() {

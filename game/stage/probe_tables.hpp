@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "game/stage/story.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace game {
 

@@ -7,23 +7,23 @@
 #include "engine/core/scene.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/stage/mission_book.hpp"
 #include "game/stage/mission_chain.hpp"
 #include "game/stage/mission_step.hpp"
 #include "game/stage/raycastescript.hpp"
-#include "game/stage/story.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {
 
 std::vector<std::string> chain_codes(int stage) {
-  const Story* story = stories().by_build_index(stage + 1);
+  const StageMission* story = missions().by_build_index(stage + 1);
   return story ? story->chain : std::vector<std::string>{};
 }
 
 std::vector<std::string> raycastescript::check_scene() const {
   // The steps of this scene's stage, dry: what they name that the scene lacks.
   auto& self = const_cast<raycastescript&>(*this);
-  const Story* story = stories().by_build_index(scene_build_index());
+  const StageMission* story = missions().by_build_index(scene_build_index());
   if (!story) return {};
   MissionStep::DryRun dry;
   for (const MissionStepRow& row : story->steps) {
@@ -36,7 +36,7 @@ std::vector<std::string> raycastescript::check_scene() const {
   for (const MissionStepRow& row : story->steps) {
     // The object aimed at for the step must be there, or be named so by a step.
     bool found = false;
-    for (const TargetRow& target : stories().all_targets()) {
+    for (const TargetRow& target : missions().all_targets()) {
       if (target.code != row.code) continue;
       for (const auto& n : target.names) {
         if (n.empty()) continue;
@@ -55,7 +55,7 @@ std::vector<std::string> raycastescript::check_scene() const {
 }
 
 bool raycastescript::run_mission_step(const std::string& code) {
-  const MissionStepRow* row = stories().step_coded(code);
+  const MissionStepRow* row = missions().step_coded(code);
   if (!row) return false;
   MissionStep step(*this, row->stage, row->step);
   step.run(row->effects);

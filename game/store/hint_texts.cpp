@@ -3,13 +3,13 @@
 #include "game/store/hint_texts.hpp"
 
 #include "engine/scene_files/type_registry.hpp"
+#include "game/stage/mission_book.hpp"
 #include "game/stage/raycastescript.hpp"
-#include "game/stage/story.hpp"
 
 namespace game {
 
 std::optional<std::string_view> stage_hint(int build_index, const raycastescript& ray) {
-  const Story* story = stories().by_build_index(build_index);
+  const StageMission* story = missions().by_build_index(build_index);
   if (!story || !story->hint) return std::nullopt;
   const StageHint& h = *story->hint;
   bool holds = true;

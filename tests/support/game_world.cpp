@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/store/settings_store.hpp"
-#include "game/stage/story.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace ph::test {
 
@@ -18,7 +18,7 @@ GameWorld::GameWorld()
     ADD_FAILURE() << (errors.empty() ? "no build list" : errors.front());
   engine->build_list() = list;
   errors.clear();
-  game::use_stories(loader->scenes_dir(), list, errors);
+  game::use_missions(loader->scenes_dir(), list, errors);
   for (const auto& e : errors) ADD_FAILURE() << e;
   engine->set_scene_factory(loader->factory());
 }

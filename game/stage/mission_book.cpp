@@ -1,4 +1,4 @@
-#include "game/stage/story.hpp"
+#include "game/stage/mission_book.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -492,15 +492,15 @@ void mark_picked(std::vector<Effect>& effects, const std::set<std::string>& pick
 
 }  // namespace
 
-std::optional<Story> parse_story(const json& doc, const fs::path& file, int build_index,
-                                 std::vector<std::string>& errors) {
+std::optional<StageMission> parse_mission(const json& doc, const fs::path& file, int build_index,
+                                          std::vector<std::string>& errors) {
   Parser p(file, errors);
   if (!doc.is_object()) {
     errors.push_back(file.string() + ": expected an object with steps, targets, hint, objective");
     return std::nullopt;
   }
   p.keys(doc, "story", {"objective", "hint", "targets", "steps", "chain"});
-  Story story;
+  StageMission story;
   story.file = file;
   story.build_index = build_index;
   if (doc.contains("objective"))
@@ -574,16 +574,16 @@ std::optional<Story> parse_story(const json& doc, const fs::path& file, int buil
   return story;
 }
 
-std::string story_folder(int build_index, const ph::BuildList& list) {
+std::string mission_folder(int build_index, const ph::BuildList& list) {
   if (build_index >= 2 && build_index <= 16) return "stage" + std::to_string(build_index - 1);
   return list.name_at(build_index).value_or("");
 }
 
-StoryBook StoryBook::load(const fs::path& scenes_dir, const ph::BuildList& list,
-                          std::vector<std::string>& errors) {
-  StoryBook book;
+MissionBook MissionBook::load(const fs::path& scenes_dir, const ph::BuildList& list,
+                              std::vector<std::string>& errors) {
+  MissionBook book;
   for (const auto& [index, name] : list.scenes()) {
-    std::string folder = story_folder(index, list);
+    std::string folder = mission_folder(index, list);
     if (folder.empty()) continue;
     fs::path file = scenes_dir / "stories" / folder / "mission.json";
     std::error_code ec;
@@ -599,17 +599,17 @@ StoryBook StoryBook::load(const fs::path& scenes_dir, const ph::BuildList& list,
       errors.push_back(err);
       continue;
     }
-    if (auto story = parse_story(*doc, file, index, errors)) book.stories_.push_back(*story);
+    if (auto story = parse_mission(*doc, file, index, errors)) book.stories_.push_back(*story);
   }
   book.index(errors);
   return book;
 }
 
-void StoryBook::index(std::vector<std::string>& errors) {
+void MissionBook::index(std::vector<std::string>& errors) {
   targets_.clear();
   target_by_name_.clear();
   step_by_code_.clear();
-  for (const Story& s : stories_)
+  for (const StageMission& s : stories_)
     targets_.insert(targets_.end(), s.targets.begin(), s.targets.end());
   for (std::size_t i = 0; i < targets_.size(); ++i)
     for (const auto& n : targets_[i].names)
@@ -626,18 +626,18 @@ void StoryBook::index(std::vector<std::string>& errors) {
     }
 }
 
-const Story* StoryBook::by_build_index(int build_index) const {
-  for (const Story& s : stories_)
+const StageMission* MissionBook::by_build_index(int build_index) const {
+  for (const StageMission& s : stories_)
     if (s.build_index == build_index) return &s;
   return nullptr;
 }
 
-const TargetRow* StoryBook::target_named(std::string_view name) const {
+const TargetRow* MissionBook::target_named(std::string_view name) const {
   auto it = target_by_name_.find(name);
   return it == target_by_name_.end() ? nullptr : &targets_[it->second];
 }
 
-const MissionStepRow* StoryBook::step_coded(std::string_view code) const {
+const MissionStepRow* MissionBook::step_coded(std::string_view code) const {
   auto it = step_by_code_.find(code);
   if (it == step_by_code_.end()) return nullptr;
   return &stories_[it->second.first].steps[it->second.second];
@@ -647,8 +647,8 @@ namespace {
 // Books read earlier stay alive: rows handed out from them stay valid.
 struct Loaded {
   fs::path dir;
-  StoryBook* book = nullptr;
-  std::vector<std::unique_ptr<StoryBook>> all;
+  MissionBook* book = nullptr;
+  std::vector<std::unique_ptr<MissionBook>> all;
 };
 Loaded& loaded() {
   static Loaded l;
@@ -656,20 +656,20 @@ Loaded& loaded() {
 }
 }  // namespace
 
-const StoryBook& stories() {
-  static const StoryBook empty;
+const MissionBook& missions() {
+  static const MissionBook empty;
   const auto& l = loaded();
   return l.book ? *l.book : empty;
 }
 
-void use_stories(const fs::path& scenes_dir, const ph::BuildList& list,
-                 std::vector<std::string>& errors) {
+void use_missions(const fs::path& scenes_dir, const ph::BuildList& list,
+                  std::vector<std::string>& errors) {
   Loaded& l = loaded();
   std::error_code ec;
   fs::path dir = fs::weakly_canonical(scenes_dir, ec);
   if (ec) dir = scenes_dir;
   if (l.book && l.dir == dir) return;
-  l.all.push_back(std::make_unique<StoryBook>(StoryBook::load(scenes_dir, list, errors)));
+  l.all.push_back(std::make_unique<MissionBook>(MissionBook::load(scenes_dir, list, errors)));
   l.book = l.all.back().get();
   l.dir = dir;
 }

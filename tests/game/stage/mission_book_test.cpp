@@ -1,6 +1,6 @@
 // A stage's story file: what a broken one is told, and that the game plays
 // what the file says.
-#include "game/stage/story.hpp"
+#include "game/stage/mission_book.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ using ::testing::HasSubstr;
 std::vector<std::string> problems_of(const std::string& text) {
   std::vector<std::string> errors;
   auto doc = nlohmann::json::parse(text, nullptr, true, true);
-  auto story = game::parse_story(doc, "s/mission.json", 3, errors);
+  auto story = game::parse_mission(doc, "s/mission.json", 3, errors);
   EXPECT_EQ(story.has_value(), errors.empty());
   return errors;
 }
@@ -35,7 +35,7 @@ std::string steps(const std::string& effects) {
          effects + "]}]}";
 }
 
-TEST(Story, NamesTheFileThePlaceAndWhatWasExpected) {
+TEST(StageMission, NamesTheFileThePlaceAndWhatWasExpected) {
   struct Case {
     std::string text;
     std::string error;
@@ -44,9 +44,11 @@ TEST(Story, NamesTheFileThePlaceAndWhatWasExpected) {
       {steps(R"(["say", "a"], ["jump"])"),
        "s/mission.json: steps[1] \"two\" effects[1]: unknown verb \"jump\" (verbs: hide_button, "},
       {steps(R"(["activate", "pin", "yes"])"),
-       "steps[1] \"two\" effects[0] activate argument 2: expected true or false, got string \"yes\""},
+       "steps[1] \"two\" effects[0] activate argument 2: expected true or false, got string "
+       "\"yes\""},
       {steps(R"(["marker"])"), "effects[0] marker: takes 1 argument(s) (true or false), got 0"},
-      {steps(R"(["write", "pil", 1.5])"), "write argument 2: expected a whole number, got number 1.5"},
+      {steps(R"(["write", "pil", 1.5])"),
+       "write argument 2: expected a whole number, got number 1.5"},
       {steps(R"(["activate", "@namk", true])"),
        "activate argument 1: the probe has no field \"namk\" that holds an object (fields: ui, "},
       {steps(R"(["activate", "@ui.T9", true])"),
@@ -78,7 +80,7 @@ TEST(Story, NamesTheFileThePlaceAndWhatWasExpected) {
       problems_of(steps(R"(["activate", "@hathi", false], ["activate", "@ui.T1", true])")).empty());
 }
 
-TEST(StoryBook, ReportsUnreadableMissingAndClashingStories) {
+TEST(MissionBook, ReportsUnreadableMissingAndClashingStories) {
   test::TempDir dir;
   BuildList list({"MAINSCREEN", "levelselection", "scene1", "scene2", "scene3"});
   dir.write("stories/stage1/mission.json", "{\n  \"steps\": [\n    {\"code\": \"a\",}\n  ]\n}\n");
@@ -86,7 +88,7 @@ TEST(StoryBook, ReportsUnreadableMissingAndClashingStories) {
       "stories/stage2/mission.json",
       R"({"steps": [{"code": "b", "effects": []}], "targets": [{"names": ["x"], "code": "b"}]})");
   std::vector<std::string> errors;
-  game::StoryBook::load(dir.path(), list, errors);
+  game::MissionBook::load(dir.path(), list, errors);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_THAT(errors[0], HasSubstr("stories/stage1/mission.json:3:18: parse error"));
   EXPECT_THAT(errors[1], HasSubstr("stories/stage3/mission.json: no story for stage 3 (scene3)"));
@@ -96,7 +98,7 @@ TEST(StoryBook, ReportsUnreadableMissingAndClashingStories) {
       R"({"steps": [{"code": "b", "effects": []}], "targets": [{"names": ["x"], "code": "b"}]})");
   dir.write("stories/stage3/mission.json", "{}");
   errors.clear();
-  auto book = game::StoryBook::load(dir.path(), list, errors);
+  auto book = game::MissionBook::load(dir.path(), list, errors);
   EXPECT_THAT(errors,
               ::testing::ElementsAre(
                   HasSubstr("the object \"x\" is a target twice"),
@@ -106,7 +108,7 @@ TEST(StoryBook, ReportsUnreadableMissingAndClashingStories) {
 
 // A broken story in a copy of the game's data fails the scene check, under
 // the scene it belongs to, and stops the game.
-TEST(StoryBook, TheSceneCheckListsABrokenStoryUnderItsScene) {
+TEST(MissionBook, TheSceneCheckListsABrokenStoryUnderItsScene) {
   test::TempDir dir;
   std::filesystem::copy(std::string(PH_TEST_DATA_DIR) + "/scenes", dir.path() / "scenes",
                         std::filesystem::copy_options::recursive);

@@ -117,7 +117,7 @@ struct StageHint {
   std::string otherwise;
 };
 
-struct Story {
+struct StageMission {
   std::filesystem::path file;
   int build_index = 0;
   std::vector<MissionStepRow> steps;
@@ -128,24 +128,25 @@ struct Story {
 };
 
 // Reads one story; every problem goes to `errors` as "file: place: what".
-std::optional<Story> parse_story(const nlohmann::json& doc, const std::filesystem::path& file,
-                                 int build_index, std::vector<std::string>& errors);
+std::optional<StageMission> parse_mission(const nlohmann::json& doc,
+                                          const std::filesystem::path& file, int build_index,
+                                          std::vector<std::string>& errors);
 
-class StoryBook {
+class MissionBook {
  public:
   // Every story found for the build list's scenes under <scenes_dir>/stories.
-  static StoryBook load(const std::filesystem::path& scenes_dir, const ph::BuildList& list,
-                        std::vector<std::string>& errors);
+  static MissionBook load(const std::filesystem::path& scenes_dir, const ph::BuildList& list,
+                          std::vector<std::string>& errors);
 
-  const Story* by_build_index(int build_index) const;
+  const StageMission* by_build_index(int build_index) const;
   const TargetRow* target_named(std::string_view name) const;
   const MissionStepRow* step_coded(std::string_view code) const;
   const std::vector<TargetRow>& all_targets() const { return targets_; }
-  const std::vector<Story>& stories() const { return stories_; }
+  const std::vector<StageMission>& missions() const { return stories_; }
 
  private:
   void index(std::vector<std::string>& errors);
-  std::vector<Story> stories_;
+  std::vector<StageMission> stories_;
   std::vector<TargetRow> targets_;  // of every story: aiming works alike in all stages
   ph::StringMap<std::size_t> target_by_name_;
   ph::StringMap<std::pair<std::size_t, std::size_t>> step_by_code_;
@@ -153,12 +154,12 @@ class StoryBook {
 
 // The stories the game plays. Loaded once per scene folder: the book stays
 // put while scenes hold on to its rows.
-const StoryBook& stories();
+const MissionBook& missions();
 // Loads the book of that folder unless it is the one in use.
-void use_stories(const std::filesystem::path& scenes_dir, const ph::BuildList& list,
-                 std::vector<std::string>& errors);
+void use_missions(const std::filesystem::path& scenes_dir, const ph::BuildList& list,
+                  std::vector<std::string>& errors);
 
 // The story folder of a build index: "stageN" for the stages, else the scene's name.
-std::string story_folder(int build_index, const ph::BuildList& list);
+std::string mission_folder(int build_index, const ph::BuildList& list);
 
 }  // namespace game
