@@ -599,7 +599,7 @@ MissionBook MissionBook::load(const fs::path& scenes_dir, const ph::BuildList& l
       errors.push_back(err);
       continue;
     }
-    if (auto story = parse_mission(*doc, file, index, errors)) book.stories_.push_back(*story);
+    if (auto story = parse_mission(*doc, file, index, errors)) book.missions_.push_back(*story);
   }
   book.index(errors);
   return book;
@@ -609,7 +609,7 @@ void MissionBook::index(std::vector<std::string>& errors) {
   targets_.clear();
   target_by_name_.clear();
   step_by_code_.clear();
-  for (const StageMission& s : stories_)
+  for (const StageMission& s : missions_)
     targets_.insert(targets_.end(), s.targets.begin(), s.targets.end());
   for (std::size_t i = 0; i < targets_.size(); ++i)
     for (const auto& n : targets_[i].names)
@@ -617,17 +617,17 @@ void MissionBook::index(std::vector<std::string>& errors) {
         errors.push_back("stories: the object \"" + n + "\" is a target twice (codes \"" +
                          targets_[target_by_name_.at(n)].code + "\" and \"" + targets_[i].code +
                          "\")");
-  for (std::size_t s = 0; s < stories_.size(); ++s)
-    for (std::size_t i = 0; i < stories_[s].steps.size(); ++i) {
-      const std::string& code = stories_[s].steps[i].code;
+  for (std::size_t s = 0; s < missions_.size(); ++s)
+    for (std::size_t i = 0; i < missions_[s].steps.size(); ++i) {
+      const std::string& code = missions_[s].steps[i].code;
       if (!step_by_code_.emplace(code, std::pair{s, i}).second)
-        errors.push_back(stories_[s].file.string() + ": the step code \"" + code +
+        errors.push_back(missions_[s].file.string() + ": the step code \"" + code +
                          "\" is used by another step");
     }
 }
 
 const StageMission* MissionBook::by_build_index(int build_index) const {
-  for (const StageMission& s : stories_)
+  for (const StageMission& s : missions_)
     if (s.build_index == build_index) return &s;
   return nullptr;
 }
@@ -640,7 +640,7 @@ const TargetRow* MissionBook::target_named(std::string_view name) const {
 const MissionStepRow* MissionBook::step_coded(std::string_view code) const {
   auto it = step_by_code_.find(code);
   if (it == step_by_code_.end()) return nullptr;
-  return &stories_[it->second.first].steps[it->second.second];
+  return &missions_[it->second.first].steps[it->second.second];
 }
 
 namespace {

@@ -19,7 +19,7 @@
 // animator / box_collider / sound / path_follower / gravity OBJECT ON,
 // play_sound OBJECT, play_state OBJECT STATE, retag OBJECT TAG, move_to
 // OBJECT PLACE, write KEY N, routine NAME, rename OBJECT NAME, and
-// when KEY N [effects] (the effects run while the store holds N at KEY).
+// when KEY N [effects] (the effects run if the store holds N at KEY).
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -127,14 +127,15 @@ struct StageMission {
   std::vector<std::string> chain;  // the codes a player presses, in order
 };
 
-// Reads one story; every problem goes to `errors` as "file: place: what".
+// Reads one mission file; every problem goes to `errors` as "file: place: what".
 std::optional<StageMission> parse_mission(const nlohmann::json& doc,
                                           const std::filesystem::path& file, int build_index,
                                           std::vector<std::string>& errors);
 
 class MissionBook {
  public:
-  // Every story found for the build list's scenes under <scenes_dir>/stories.
+  // Every mission file found for the build list's scenes under
+  // <scenes_dir>/stories/<folder>/mission.json.
   static MissionBook load(const std::filesystem::path& scenes_dir, const ph::BuildList& list,
                           std::vector<std::string>& errors);
 
@@ -142,24 +143,24 @@ class MissionBook {
   const TargetRow* target_named(std::string_view name) const;
   const MissionStepRow* step_coded(std::string_view code) const;
   const std::vector<TargetRow>& all_targets() const { return targets_; }
-  const std::vector<StageMission>& missions() const { return stories_; }
 
  private:
   void index(std::vector<std::string>& errors);
-  std::vector<StageMission> stories_;
-  std::vector<TargetRow> targets_;  // of every story: aiming works alike in all stages
+  std::vector<StageMission> missions_;
+  std::vector<TargetRow> targets_;  // of every stage: aiming works alike in all stages
   ph::StringMap<std::size_t> target_by_name_;
   ph::StringMap<std::pair<std::size_t, std::size_t>> step_by_code_;
 };
 
-// The stories the game plays. Loaded once per scene folder: the book stays
+// The missions the game plays. Loaded once per scene folder: a book stays
 // put while scenes hold on to its rows.
 const MissionBook& missions();
 // Loads the book of that folder unless it is the one in use.
 void use_missions(const std::filesystem::path& scenes_dir, const ph::BuildList& list,
                   std::vector<std::string>& errors);
 
-// The story folder of a build index: "stageN" for the stages, else the scene's name.
+// The story folder of a build index under scenes/stories: "stageN" for the
+// stages, else the scene's name.
 std::string mission_folder(int build_index, const ph::BuildList& list);
 
 }  // namespace game
