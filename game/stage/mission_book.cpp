@@ -30,15 +30,15 @@ constexpr Holder kHolders[] = {{"ui", "UISCRIPT"}, {"Go", "Gameover"}, {"type", 
 
 enum class Arg { object, boolean, text, item, flag, key, number, routine, effects };
 
-struct VerbSpec {
+struct VerbForm {
   std::string_view name;
   Verb verb;
   std::vector<Arg> args;
 };
 
-const std::vector<VerbSpec>& verbs() {
+const std::vector<VerbForm>& verbs() {
   using A = Arg;
-  static const std::vector<VerbSpec> kVerbs = {
+  static const std::vector<VerbForm> kVerbs = {
       {"hide_button", Verb::hide_button, {}},
       {"say", Verb::say, {A::text}},
       {"text", Verb::text, {A::text}},
@@ -261,30 +261,30 @@ class Parser {
       return std::nullopt;
     }
     std::string name = j[0].get<std::string>();
-    const VerbSpec* spec = nullptr;
+    const VerbForm* form = nullptr;
     for (const auto& v : verbs())
-      if (v.name == name) spec = &v;
-    if (!spec) {
+      if (v.name == name) form = &v;
+    if (!form) {
       error(place, "unknown verb \"" + name + "\" (verbs: " + verb_names() + ")");
       return std::nullopt;
     }
     std::string here = place + " " + name;
-    if (j.size() - 1 != spec->args.size()) {
+    if (j.size() - 1 != form->args.size()) {
       std::string want;
-      for (Arg a : spec->args) want += (want.empty() ? "" : ", ") + arg_expected(a);
-      error(here, "takes " + std::to_string(spec->args.size()) + " argument(s)" +
+      for (Arg a : form->args) want += (want.empty() ? "" : ", ") + arg_expected(a);
+      error(here, "takes " + std::to_string(form->args.size()) + " argument(s)" +
                       (want.empty() ? "" : " (" + want + ")") + ", got " +
                       std::to_string(j.size() - 1));
       return std::nullopt;
     }
     Effect e;
-    e.verb = spec->verb;
+    e.verb = form->verb;
     bool ok = true;
     bool first_object = true;
-    for (std::size_t i = 0; i < spec->args.size(); ++i) {
+    for (std::size_t i = 0; i < form->args.size(); ++i) {
       const json& a = j[i + 1];
       std::string at = here + " argument " + std::to_string(i + 1);
-      switch (spec->args[i]) {
+      switch (form->args[i]) {
         case Arg::object: {
           auto ref = object(a, at);
           if (!ref) {
