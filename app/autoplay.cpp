@@ -8,7 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/platform/first_person_controller.hpp"
-#include "engine/store/settings_store.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "game/characters/teacher_ai.hpp"
 #include "game/stage/mission_chain.hpp"
 #include "game/state/keys.hpp"

@@ -35,7 +35,7 @@ void Autoplay::Bot::choose() {
   std::vector<std::string_view> names;
   for (const game::TargetRow& row : game::target_rows())
     if (row.code == code())
-      for (auto n : row.names)
+      for (const auto& n : row.names)
         if (!n.empty()) names.push_back(n);
   // Of several copies (three hammers), the nearest one a path reaches.
   SceneObject* best = nullptr;

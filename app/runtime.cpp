@@ -6,6 +6,7 @@
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/services.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace ph::app {
 namespace fs = std::filesystem;
@@ -60,6 +61,14 @@ std::unique_ptr<Runtime> make_runtime(const Options& options, std::vector<std::s
       std::make_unique<Engine>(SettingsStore::open_file(store_path, game::store_settings()));
   rt->ads = game::install_services(*rt->engine);
   rt->engine->build_list() = list;
+  // A broken story stops the game like a broken build list; the scene check
+  // lists the story's problems itself.
+  std::vector<std::string> story_errors;
+  game::use_missions(*data / "scenes", list, story_errors);
+  if (!story_errors.empty() && !options.check_scenes) {
+    errors.insert(errors.end(), story_errors.begin(), story_errors.end());
+    return nullptr;
+  }
   rt->engine->set_scene_factory(rt->loader->factory());
   if (auto mode = parse_ad_mode(options.ads)) rt->ads->set_mode(*mode);
   if (options.seed) rt->engine->seed(*options.seed);

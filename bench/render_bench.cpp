@@ -27,6 +27,7 @@
 #include "game/characters/teacher_ai.hpp"
 #include "game/services.hpp"
 #include "game/stage/gameover.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace {
 
@@ -73,6 +74,7 @@ std::unique_ptr<ph::Engine> stage() {
   ph::BuildList list;
   ph::load_build_list(loader().scenes_dir() / "build_list.json", list, errors);
   engine->build_list() = list;
+  game::use_missions(loader().scenes_dir(), list, errors);
   engine->set_scene_factory(loader().factory());
   engine->load_scene_now("scene1");
   ph::Scene& s = *engine->scene();

@@ -24,6 +24,7 @@
 #include "game/characters/teacher_ai.hpp"
 #include "game/services.hpp"
 #include "game/stage/gameover.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::unique_ptr<ph::Engine> make_engine(ph::SceneLoader& loader) {
   ph::BuildList list;
   ph::load_build_list(loader.scenes_dir() / "build_list.json", list, errors);
   engine->build_list() = list;
+  game::use_missions(loader.scenes_dir(), list, errors);
   engine->set_scene_factory(loader.factory());
   return engine;
 }

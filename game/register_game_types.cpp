@@ -7,6 +7,7 @@
 #include "game/house/register_house_generator.hpp"
 #include "game/meta/register_meta_types.hpp"
 #include "game/stage/register_stage_types.hpp"
+#include "game/stage/stage_cards.hpp"
 #include "game/store/register_store_types.hpp"
 
 namespace game {
@@ -23,6 +24,7 @@ void register_game_types(ph::TypeRegistry& types) {
 
 void register_game_generators(ph::GeneratorRegistry& generators) {
   ph::house::register_house_generator(generators);
+  register_stage_cards_generator(generators);
 }
 
 }  // namespace game

@@ -4,11 +4,9 @@
 
 #include <string>
 
-#include "engine/core/camera.hpp"
-#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/scene_files/type_builder.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
@@ -88,7 +86,6 @@ bool findobjectraycaste::all_found() const {
 }
 
 void findobjectraycaste::tick() {
-  ph::KeyValueStore& s = ph::Script::store();
   // 1. The win, once.
   if (!won && all_found()) {
     won = true;
@@ -96,10 +93,9 @@ void findobjectraycaste::tick() {
     if (finish) finish->finishfun();
   }
   // 2. The teacher's capture signal.
-  answer_capture_signal(s, Go);
+  answer_capture();
   // 3. Labels.
-  if (cointext) cointext->text = std::to_string(s.get_int(keys::coins));
-  if (startext) startext->text = std::to_string(s.get_int(keys::stars));
+  show_purse();
   // 4. The ray.
   probe();
 }
@@ -109,30 +105,28 @@ void findobjectraycaste::set_sprite(const std::string& sprite) {
 }
 
 void findobjectraycaste::probe() {
-  ph::Camera* camera = ph::main_camera(scene());
-  if (!camera) return;  // no player's view (the opening view, a capture)
-  auto hit = ph::PhysicsWorld::of(scene()).raycast(camera->viewport_ray({0.5f, 0.5f}), 3.0f);
-  if (!hit) {
+  auto hit = aimed();
+  if (!hit) return;  // no player's view (the opening view, a capture)
+  if (!*hit) {
     // Looking away keeps the buttons: the last object aimed at can still be collected.
     tint_crosshair(scene(), false);
     return;
   }
-  ph::SceneObject& o = hit->collider->object();
-  ph::SceneObject* action = ui ? ui->trapbtn : nullptr;
+  ph::SceneObject& o = **hit;
   if (o.tag() == "items") {
     set_sprite(img2);
     if (const HiddenObject* row = hidden_object_named(o.name())) {
-      set_active(action, true);
+      show_action_button(true);
       ph::Script::store().set_string(keys::trap, row->code);
     }
   } else if (o.tag() == "Interactable") {
-    set_active(action, false);
+    show_action_button(false);
     set_sprite(img1);
     tint_crosshair(scene(), true);
-    offer_door(ph::Script::store(), o, open, door);
+    offer_door(o);
     return;
   } else {
-    set_active(action, false);
+    show_action_button(false);
     set_sprite(img1);
   }
   set_interactable(open, false);

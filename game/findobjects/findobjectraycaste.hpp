@@ -1,31 +1,21 @@
 #pragma once
-// The probe of the find-objects mode. Every frame it casts a short ray from
+// The probe of the find-objects mode. Every frame it casts the ray from
 // the centre of the screen: an object of the search offers the action
 // button, a door or the gate the open button. It also carries the collect,
 // door, hint and store buttons, and completes the mode once all eleven
 // objects are found.
 #include <string>
 
-#include "engine/core/script.hpp"
-
-namespace ph {
-class TextLabel;
-}
+#include "game/stage/aim_probe.hpp"
 
 namespace game {
 
-class UISCRIPT;
 class finishpoint;
-class msgbox;
-class Gameover;
 
-class findobjectraycaste : public ph::Script {
+class findobjectraycaste : public AimProbe {
   PH_COMPONENT(findobjectraycaste)
  public:
-  UISCRIPT* ui = nullptr;
-  ph::SceneObject* open = nullptr;
   finishpoint* finish = nullptr;
-  ph::SceneObject* door = nullptr;
   ph::SceneObject* countdown = nullptr;
   ph::SceneObject* P1 = nullptr;
   ph::SceneObject* P2 = nullptr;
@@ -39,13 +29,7 @@ class findobjectraycaste : public ph::Script {
   ph::SceneObject* P10 = nullptr;
   ph::SceneObject* P11 = nullptr;
   ph::SceneObject* aim = nullptr;
-  ph::SceneObject* endpanel = nullptr;
-  ph::SceneObject* bg = nullptr;
   ph::SceneObject* enough = nullptr;
-  msgbox* type = nullptr;
-  ph::SceneObject* particle2 = nullptr;
-  ph::TextLabel* startext = nullptr;
-  ph::TextLabel* cointext = nullptr;
   // Crosshair sprites: img1 while nothing of the search is aimed at.
   std::string img1;
   std::string img2;
@@ -62,9 +46,6 @@ class findobjectraycaste : public ph::Script {
   bool cakeactive = false;
   bool cutteractive = false;
   bool spraypaintactive = false;
-
-  ph::SceneObject* cfcanvas = nullptr;
-  Gameover* Go = nullptr;
 
   void start() override;
   void tick() override;

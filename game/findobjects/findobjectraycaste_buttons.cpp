@@ -6,11 +6,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/visual/particle_system.hpp"
 #include "game/common/object_ops.hpp"
-#include "game/common/probe_ops.hpp"
 #include "game/findobjects/findobjectraycaste.hpp"
 #include "game/findobjects/hidden_objects.hpp"
 #include "game/stage/msgbox.hpp"
-#include "game/stage/uiscript.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {
@@ -20,7 +18,7 @@ void findobjectraycaste::trapfun() {
   // "Trap" is left as it is: a second press finds the object gone and does nothing more.
   const HiddenObject* row = hidden_object_coded(ph::Script::store().get_string(keys::trap));
   if (!row) return;
-  set_active(ui ? ui->trapbtn : nullptr, false);
+  show_action_button(false);
   set_active(find(row->name), false);
   ph::SceneObject* icon = find(row->icon);
   if (auto* image = icon ? icon->get<ph::Image>() : nullptr)
@@ -29,7 +27,7 @@ void findobjectraycaste::trapfun() {
 }
 
 void findobjectraycaste::openfun() {
-  open_door(scene(), ph::Script::store(), door);
+  open_offered_door();
 }
 
 void findobjectraycaste::hintbtnfun() {
@@ -69,13 +67,11 @@ void findobjectraycaste::closepanel() {
 }
 
 void findobjectraycaste::store() {
-  set_time_scale(0.001);
-  set_active(cfcanvas, false);
+  pause_for_store(true);
 }
 
 void findobjectraycaste::exitstore() {
-  set_time_scale(1);
-  set_active(cfcanvas, true);
+  pause_for_store(false);
 }
 
 void findobjectraycaste::gameoverfun() {

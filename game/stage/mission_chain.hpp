@@ -1,5 +1,5 @@
 #pragma once
-// The prank chain of a stage, read from the game's own step table, for tools
+// The prank chain of a stage, read from the stage's story, for tools
 // that play a stage as a player would (the autoplay bot).
 #include <string>
 #include <vector>

@@ -4,11 +4,12 @@
 #include "engine/anim/path_follower.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/scene_files/type_registry.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/visual/mesh_renderer.hpp"
 #include "game/stage/msgbox.hpp"
@@ -96,10 +97,10 @@ void MissionStep::say(std::string_view t) {
   start_reveal();
 }
 
-void MissionStep::put(const char* code) {
+void MissionStep::put(std::string_view code) {
   if (!dry_) r.put(code);
 }
-void MissionStep::take(const char* code) {
+void MissionStep::take(std::string_view code) {
   if (!dry_) r.take(code);
 }
 void MissionStep::hold(bool raycastescript::*flag) {
@@ -175,6 +176,105 @@ int MissionStep::read(std::string_view key) {
 void MissionStep::write(std::string_view key, int value) {
   // The store is the player's save: a scene check must leave it as it was.
   if (!dry_) r.engine().store().set_int(key, value);
+}
+
+ph::SceneObject* MissionStep::object(const ObjectRef& ref) {
+  if (ref.kind == ObjectRef::Kind::named) return named(ref.name);
+  const ph::TypeInfo* probe = ph::TypeRegistry::instance().find(raycastescript::kTypeName);
+  const ph::FieldInfo* f = probe ? probe->field(ref.name) : nullptr;
+  ph::SceneObject* value = f && f->get_object ? f->get_object(r, std::nullopt) : nullptr;
+  if (!ref.sub.empty()) {
+    ph::Component* holder = value ? value->get(ref.holder) : nullptr;
+    const ph::TypeInfo* type = ph::TypeRegistry::instance().find(ref.holder);
+    const ph::FieldInfo* sub = type ? type->field(ref.sub) : nullptr;
+    value = holder && sub && sub->get_object ? sub->get_object(*holder, std::nullopt) : nullptr;
+  }
+  return ref.picked ? picked(value, ref.label()) : field(value, ref.label());
+}
+
+void MissionStep::run(const std::vector<Effect>& effects) {
+  using V = Effect::Verb;
+  for (const Effect& e : effects) {
+    switch (e.verb) {
+      case V::hide_button:
+        hide_button();
+        break;
+      case V::say:
+        say(e.text);
+        break;
+      case V::text:
+        text(e.text);
+        break;
+      case V::reveal:
+        start_reveal();
+        break;
+      case V::put:
+        put(e.text);
+        break;
+      case V::take:
+        take(e.text);
+        break;
+      case V::hold:
+        hold(e.flag);
+        break;
+      case V::open_exit:
+        open_exit();
+        break;
+      case V::marker:
+        marker(e.on);
+        break;
+      case V::activate:
+        activate(object(e.object), e.on);
+        break;
+      case V::image:
+        image(object(e.object), e.on);
+        break;
+      case V::renderer:
+        renderer(object(e.object), e.on);
+        break;
+      case V::animator:
+        animator(object(e.object), e.on);
+        break;
+      case V::box_collider:
+        box_collider(object(e.object), e.on);
+        break;
+      case V::sound:
+        sound(object(e.object), e.on);
+        break;
+      case V::path_follower:
+        path_follower(object(e.object), e.on);
+        break;
+      case V::gravity:
+        gravity(object(e.object), e.on);
+        break;
+      case V::play_sound:
+        play_sound(object(e.object));
+        break;
+      case V::play_state:
+        play_state(object(e.object), e.text);
+        break;
+      case V::retag:
+        retag(object(e.object), e.text);
+        break;
+      case V::move_to: {
+        ph::SceneObject* what = object(e.object);
+        move_to(what, object(e.other));
+        break;
+      }
+      case V::write:
+        write(e.text, e.value);
+        break;
+      case V::routine:
+        routine((r.*e.routine)());
+        break;
+      case V::rename:
+        rename(object(e.object), e.text);
+        break;
+      case V::when:
+        if (read(e.text) == e.value) run(e.then);
+        break;
+    }
+  }
 }
 
 }  // namespace game

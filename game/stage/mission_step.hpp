@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/routine.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace ph {
 class SceneObject;
@@ -32,6 +33,11 @@ class MissionStep {
 
   raycastescript& r;
 
+  // Runs a story step's effects, in order.
+  void run(const std::vector<Effect>& effects);
+  // The object a step names, as the step would see it now.
+  ph::SceneObject* object(const ObjectRef& ref);
+
   // An object of the scene by name (active ones only), or a field of the
   // probe; null with a warning when it is not there.
   ph::SceneObject* named(std::string_view name);
@@ -43,8 +49,8 @@ class MissionStep {
   void say(std::string_view text);
   void text(std::string_view text);
   void start_reveal();
-  void put(const char* code);
-  void take(const char* code);
+  void put(std::string_view code);
+  void take(std::string_view code);
   // The player now holds what the probe's flag stands for.
   void hold(bool raycastescript::*flag);
   void open_exit();

@@ -1,24 +1,12 @@
 #pragma once
-// The probe's tables: which named objects are targets, what gates them and
-// what they write; the inventory items; the in-stage purchases.
-#include <array>
+// The probe's tables: the inventory items and the in-stage purchases; the
+// aim targets come from the stories.
 #include <span>
 #include <string_view>
 
+#include "game/stage/mission_book.hpp"
+
 namespace game {
-
-class raycastescript;
-using Flag = bool raycastescript::*;
-
-struct TargetRow {
-  std::array<std::string_view, 3> names;  // unused names are empty
-  Flag gate = nullptr;
-  Flag gate2 = nullptr;
-  std::string_view hint;  // typed when a gate fails
-  std::string_view code;  // written to "Trap"
-  enum class Keep { nothing, hathi, Glov } keep = Keep::nothing;
-  bool gloves_warning = false;  // the spider cage's extra hint
-};
 
 struct ItemRow {
   std::string_view code;
@@ -39,6 +27,7 @@ struct PurchaseRow {
   bool counts = true;             // raises "counter" (not for energy)
 };
 
+// The aim targets of every story.
 std::span<const TargetRow> target_rows();
 // The target row for an object of that name; null when it is no target.
 const TargetRow* target_row_named(std::string_view name);

@@ -1,22 +1,18 @@
-// The probe's start-up and its tick: capture signal, labels, pending
-// inventory changes, then the ray from the centre of the screen.
+// The probe's description for the scene files, its start-up and its tick
+// (capture signal, labels, pending inventory changes, then the aim), and the
+// buttons it hands to its parts.
 #include "game/stage/raycastescript.hpp"
 
 #include <string>
 
-#include "engine/core/camera.hpp"
-#include "engine/core/key_value_store.hpp"
-#include "engine/core/scene.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/scene_files/type_builder.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/common/object_ops.hpp"
 #include "game/common/probe_ops.hpp"
 #include "game/stage/gameover.hpp"
 #include "game/stage/msgbox.hpp"
 #include "game/stage/probe_tables.hpp"
 #include "game/stage/uiscript.hpp"
-#include "game/state/keys.hpp"
 
 namespace game {
 
@@ -89,89 +85,51 @@ void raycastescript::start() {
 }
 
 void raycastescript::tick() {
-  ph::KeyValueStore& s = ph::Script::store();
-  // 1. The teacher's capture signal.
-  answer_capture_signal(s, Go);
-  // 2. Labels.
-  if (cointext) cointext->text = std::to_string(s.get_int(keys::coins));
-  if (startext) startext->text = std::to_string(s.get_int(keys::stars));
-  // 3. Pending inventory changes.
-  apply_inventory();
-  // 4. The ray.
-  probe();
+  answer_capture();
+  show_purse();
+  inventory_.apply();
+  aim_.tick();
 }
 
 void raycastescript::reveal() {
   if (type) start_routine(type->ShowText());
 }
 
-void raycastescript::probe() {
-  ph::Camera* camera = ph::main_camera(scene());
-  if (!camera) return;  // no player's view (the intro, a capture)
-  auto hit = ph::PhysicsWorld::of(scene()).raycast(camera->viewport_ray({0.5f, 0.5f}), 3.0f);
-  ph::KeyValueStore& s = ph::Script::store();
-  if (!hit) {
-    if (s.get_int(keys::complete) == 0 && s.get_int(keys::margaya) == 0)
-      tint_crosshair(scene(), false);
-    set_interactable(open, false);
-    return;
-  }
-  ph::SceneObject& o = hit->collider->object();
-  if (o.tag() == "Collectable") {
-    on_collectable(o);
-  } else if (o.tag() == "Interactable") {
-    tint_crosshair(scene(), true);
-    on_interactable(o);
-  } else {
-    if (!(s.get_int(keys::complete) != 0 || s.get_int(keys::margaya) == 2))
-      tint_crosshair(scene(), false);
-    set_active(ui ? ui->trapbtn : nullptr, false);
-  }
+void raycastescript::openfun() {
+  doors_.open();
 }
 
-void raycastescript::post_hint(std::string_view hint) {
-  if (type) type->fullText = std::string(hint);
-  if (!rayactive) reveal();
-  rayactive = true;
+void raycastescript::store() {
+  store_.open();
 }
 
-void raycastescript::on_collectable(ph::SceneObject& hit) {
-  const TargetRow* row = target_row_named(hit.name());
-  if (!row) {
-    set_active(ui ? ui->trapbtn : nullptr, false);
-    return;
-  }
-  tint_crosshair(scene(), true);
-  bool open_gate = (!row->gate || this->*row->gate) && (!row->gate2 || this->*row->gate2);
-  if (!open_gate) {
-    post_hint(row->hint);
-    return;
-  }
-  set_active(ui ? ui->trapbtn : nullptr, true);
-  ph::Script::store().set_string(keys::trap, row->code);
-  if (row->keep == TargetRow::Keep::hathi) hathi = &hit;
-  if (row->keep == TargetRow::Keep::Glov) Glov = &hit;
-  if (row->gloves_warning && !rayactive) {
-    if (type) type->fullText = "make sure u wear gloves";
-    reveal();
-    rayactive = true;
-  }
+void raycastescript::exitstore() {
+  store_.close();
 }
 
-void raycastescript::on_interactable(ph::SceneObject& hit) {
-  ph::KeyValueStore& s = ph::Script::store();
-  if (offer_door(s, hit, open, door)) return;
-  if (hit.name() == "window") {
-    set_interactable(open, true);
-    s.set_string(keys::anim, "win");
-    Window = &hit;
-  }
-  if (hit.name() == "window1") {
-    // Offered like a window; kept too, so the open button opens it.
-    set_interactable(open, true);
-    s.set_string(keys::anim, "win1");
-    Window = &hit;
-  }
+void raycastescript::buytrap() {
+  store_.buy(kTrap);
+}
+void raycastescript::buyscissor() {
+  store_.buy(kScissor);
+}
+void raycastescript::buyhammer() {
+  store_.buy(kHammer);
+}
+void raycastescript::buyenergy() {
+  store_.buy(kEnergy);
+}
+void raycastescript::buyshampoo() {
+  store_.buy(kShampoo);
+}
+void raycastescript::buypin() {
+  store_.buy(kPin);
+}
+void raycastescript::buypalas() {
+  store_.buy(kPalas);
+}
+void raycastescript::buyopener() {
+  store_.buy(kOpener);
 }
 
 }  // namespace game

@@ -1,34 +1,26 @@
 #pragma once
-// The stage's interaction probe. Every frame it casts a short ray from the
-// centre of the screen, recognises the object hit by its tag and name,
-// colours the crosshair, offers the action or the open button and writes the
-// target's code to the message board. The same script carries the mission
-// steps (trapfun), the doors (openfun), the timed prank effects, the
-// inventory and the in-stage store.
+// The stage's interaction probe, as the scene sees it: its fields, its
+// buttons and its timed prank effects. Every frame it aims (StageAim), applies
+// what the inventory was asked (StageInventory); its buttons run the story's
+// steps (trapfun), open doors and windows (StageDoors) and buy in the
+// in-stage store (StageStore).
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/script.hpp"
-
-namespace ph {
-class TextLabel;
-}
+#include "game/stage/aim_probe.hpp"
+#include "game/stage/stage_aim.hpp"
+#include "game/stage/stage_doors.hpp"
+#include "game/stage/stage_inventory.hpp"
+#include "game/stage/stage_store.hpp"
 
 namespace game {
 
-class UISCRIPT;
-class msgbox;
-class Gameover;
-
-class raycastescript : public ph::Script {
+class raycastescript : public AimProbe {
   PH_COMPONENT(raycastescript)
  public:
-  UISCRIPT* ui = nullptr;
-  ph::SceneObject* open = nullptr;
   ph::SceneObject* steps1 = nullptr;
   ph::SceneObject* steps2 = nullptr;
-  ph::SceneObject* door = nullptr;
   ph::SceneObject* namak = nullptr;
   ph::SceneObject* Hathori = nullptr;
   ph::SceneObject* hathi = nullptr;
@@ -40,15 +32,9 @@ class raycastescript : public ph::Script {
   ph::SceneObject* screwdriver = nullptr;
   ph::SceneObject* juug = nullptr;
   ph::SceneObject* patidress = nullptr;
-  ph::SceneObject* endpanel = nullptr;
-  ph::SceneObject* bg = nullptr;
   ph::SceneObject* storepanel = nullptr;
   ph::SceneObject* mouse = nullptr;
   ph::SceneObject* rat = nullptr;
-  msgbox* type = nullptr;
-  ph::SceneObject* particle2 = nullptr;
-  ph::TextLabel* cointext = nullptr;
-  ph::TextLabel* startext = nullptr;
 
   // Tool flags: true once the player holds what unlocks a target.
   bool trapactive = false;
@@ -66,9 +52,6 @@ class raycastescript : public ph::Script {
   bool screwdriveractive = false;
   bool kulhariactive = false;
   bool hiveactive = false;
-
-  ph::SceneObject* cfcanvas = nullptr;
-  Gameover* Go = nullptr;
 
   void start() override;
   void tick() override;
@@ -89,7 +72,7 @@ class raycastescript : public ph::Script {
   // For calls by name from the scene (an animation event, say).
   void gameoverfun();
 
-  ph::SceneObject* window_aimed() const { return Window; }
+  ph::SceneObject* window_aimed() const { return aim_.window(); }
   // What this scene's mission steps would miss, checked ahead of time.
   std::vector<std::string> check_scene() const;
 
@@ -105,18 +88,19 @@ class raycastescript : public ph::Script {
 
  private:
   friend class MissionStep;
-  void probe();
-  void on_collectable(ph::SceneObject& hit);
-  void on_interactable(ph::SceneObject& hit);
-  void post_hint(std::string_view hint);
+  friend class StageAim;
+  friend class StageDoors;
+  friend class StageInventory;
+  friend class StageStore;
   void reveal();
-  void apply_inventory();
-  void purchase(int item);
-  void put(const char* code);
-  void take(const char* code);
+  void put(std::string_view code) { inventory_.put(code); }
+  void take(std::string_view code) { inventory_.take(code); }
   bool run_mission_step(const std::string& code);
 
-  ph::SceneObject* Window = nullptr;
+  StageAim aim_{*this};
+  StageInventory inventory_{*this};
+  StageDoors doors_{*this};
+  StageStore store_{*this};
 };
 
 }  // namespace game

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/store/settings_store.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "game/stage/mission_chain.hpp"
 #include "support/game_world.hpp"
 #include "support/run_program.hpp"
@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStage, AutoplayStage, ::testing::Range(1, 16),
                          [](const auto& p) { return "stage" + std::to_string(p.param); });
 
 TEST(AutoplayChain, ComesBackToTheSofaOnceTheCushionIsHeld) {
+  test::GameWorld world;  // the game's stories
   EXPECT_EQ(game::chain_codes(5), (std::vector<std::string>{"soi", "sofa", "sarhana", "sofa"}));
   EXPECT_EQ(game::chain_codes(14),
             (std::vector<std::string>{"cheese", "pickcage", "cheesecage", "point", "oveen"}));

@@ -6,6 +6,7 @@
 
 #include "engine/store/settings_store.hpp"
 #include "game/services.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace ph::test {
 
@@ -18,6 +19,9 @@ GameWorld::GameWorld()
   if (!load_build_list(loader->scenes_dir() / "build_list.json", list, errors))
     ADD_FAILURE() << (errors.empty() ? "no build list" : errors.front());
   engine->build_list() = list;
+  errors.clear();
+  game::use_missions(loader->scenes_dir(), list, errors);
+  for (const auto& e : errors) ADD_FAILURE() << e;
   engine->set_scene_factory(loader->factory());
 }
 

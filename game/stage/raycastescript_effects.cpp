@@ -1,25 +1,11 @@
-// The open button for doors, the main gate and windows, the timed prank
-// effects the mission steps start, and the second way to the game-over panel.
-#include "engine/core/key_value_store.hpp"
+// The timed prank effects the story's steps start, and the second way to
+// the game-over panel.
 #include "engine/core/scene.hpp"
 #include "game/common/object_ops.hpp"
-#include "game/common/probe_ops.hpp"
 #include "game/stage/gameover.hpp"
 #include "game/stage/raycastescript.hpp"
-#include "game/state/keys.hpp"
 
 namespace game {
-
-void raycastescript::openfun() {
-  ph::KeyValueStore& s = ph::Script::store();
-  if (open_door(scene(), s, door)) return;
-  // "win1" is a window too, and opens the same way.
-  if (s.get_string(keys::anim) == "win" || s.get_string(keys::anim) == "win1") {
-    set_animator_enabled(Window, true);
-    set_box_collider_enabled(Window, false);
-    s.set_string(keys::anim, "default");
-  }
-}
 
 void raycastescript::gameoverfun() {
   set_active(bg, true);

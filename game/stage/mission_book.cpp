@@ -1,0 +1,114 @@
+// The book of every stage's mission, and the one the game plays.
+#include "game/stage/mission_book.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <system_error>
+
+#include "engine/core/build_list.hpp"
+#include "engine/scene_files/json_file.hpp"
+
+namespace game {
+namespace fs = std::filesystem;
+
+std::string mission_folder(int build_index, const ph::BuildList& list) {
+  if (build_index >= 2 && build_index <= 16) return "stage" + std::to_string(build_index - 1);
+  return list.name_at(build_index).value_or("");
+}
+
+MissionBook MissionBook::load(const fs::path& scenes_dir, const ph::BuildList& list,
+                              std::vector<std::string>& errors) {
+  MissionBook book;
+  for (const auto& [index, name] : list.scenes()) {
+    std::string folder = mission_folder(index, list);
+    if (folder.empty()) continue;
+    fs::path file = scenes_dir / "stories" / folder / "mission.json";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+      if (index >= 2 && index <= 16)
+        errors.push_back(file.string() + ": no story for stage " + std::to_string(index - 1) +
+                         " (" + name + ")");
+      continue;
+    }
+    std::string err;
+    auto doc = ph::read_json_file(file, err);
+    if (!doc) {
+      errors.push_back(err);
+      continue;
+    }
+    if (auto story = parse_mission(*doc, file, index, errors)) book.missions_.push_back(*story);
+  }
+  book.index(errors);
+  return book;
+}
+
+void MissionBook::index(std::vector<std::string>& errors) {
+  targets_.clear();
+  target_by_name_.clear();
+  step_by_code_.clear();
+  for (const StageMission& s : missions_)
+    targets_.insert(targets_.end(), s.targets.begin(), s.targets.end());
+  for (std::size_t i = 0; i < targets_.size(); ++i)
+    for (const auto& n : targets_[i].names)
+      if (!target_by_name_.emplace(n, i).second)
+        errors.push_back("stories: the object \"" + n + "\" is a target twice (codes \"" +
+                         targets_[target_by_name_.at(n)].code + "\" and \"" + targets_[i].code +
+                         "\")");
+  for (std::size_t s = 0; s < missions_.size(); ++s)
+    for (std::size_t i = 0; i < missions_[s].steps.size(); ++i) {
+      const std::string& code = missions_[s].steps[i].code;
+      if (!step_by_code_.emplace(code, std::pair{s, i}).second)
+        errors.push_back(missions_[s].file.string() + ": the step code \"" + code +
+                         "\" is used by another step");
+    }
+}
+
+const StageMission* MissionBook::by_build_index(int build_index) const {
+  for (const StageMission& s : missions_)
+    if (s.build_index == build_index) return &s;
+  return nullptr;
+}
+
+const TargetRow* MissionBook::target_named(std::string_view name) const {
+  auto it = target_by_name_.find(name);
+  return it == target_by_name_.end() ? nullptr : &targets_[it->second];
+}
+
+const MissionStepRow* MissionBook::step_coded(std::string_view code) const {
+  auto it = step_by_code_.find(code);
+  if (it == step_by_code_.end()) return nullptr;
+  return &missions_[it->second.first].steps[it->second.second];
+}
+
+namespace {
+// Books read earlier stay alive: rows handed out from them stay valid.
+struct Loaded {
+  fs::path dir;
+  MissionBook* book = nullptr;
+  std::vector<std::unique_ptr<MissionBook>> all;
+};
+Loaded& loaded() {
+  static Loaded l;
+  return l;
+}
+}  // namespace
+
+const MissionBook& missions() {
+  static const MissionBook empty;
+  const auto& l = loaded();
+  return l.book ? *l.book : empty;
+}
+
+void use_missions(const fs::path& scenes_dir, const ph::BuildList& list,
+                  std::vector<std::string>& errors) {
+  Loaded& l = loaded();
+  std::error_code ec;
+  fs::path dir = fs::weakly_canonical(scenes_dir, ec);
+  if (ec) dir = scenes_dir;
+  if (l.book && l.dir == dir) return;
+  l.all.push_back(std::make_unique<MissionBook>(MissionBook::load(scenes_dir, list, errors)));
+  l.book = l.all.back().get();
+  l.dir = dir;
+}
+
+}  // namespace game
