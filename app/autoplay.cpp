@@ -5,10 +5,10 @@
 
 #include "app/autoplay_bot.hpp"
 #include "engine/core/input.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/platform/first_person_controller.hpp"
-#include "engine/core/key_value_store.hpp"
 #include "game/characters/teacher_ai.hpp"
 #include "game/stage/mission_chain.hpp"
 #include "game/state/keys.hpp"

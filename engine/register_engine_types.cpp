@@ -2,10 +2,10 @@
 
 #include "engine/anim/register_anim_types.hpp"
 #include "engine/audio/register_audio_types.hpp"
-#include "engine/scene_files/register_core_types.hpp"
 #include "engine/nav/register_nav_systems.hpp"
 #include "engine/physics/register_physics_types.hpp"
 #include "engine/platform/register_platform_types.hpp"
+#include "engine/scene_files/register_core_types.hpp"
 #include "engine/ui/register_ui_types.hpp"
 #include "engine/visual/register_visual_types.hpp"
 

@@ -9,13 +9,13 @@ namespace ph {
 class Input {
  public:
   // Feeding (between frames).
-  void set_move(Vec2 stick);                 // x right, y forward, each -1..1; held
-  void add_look(Vec2 degrees);               // x right, y up; summed until the next frame
+  void set_move(Vec2 stick);    // x right, y forward, each -1..1; held
+  void add_look(Vec2 degrees);  // x right, y up; summed until the next frame
   void press_jump() { jump_pending_ = true; }
 
   // Reading (during a frame).
   Vec2 move() const { return move_; }
-  Vec2 look() const { return look_; }        // this frame's turn
+  Vec2 look() const { return look_; }            // this frame's turn
   bool jump_down() const { return jump_down_; }  // went down in this frame
 
   // Called by the engine at the start of each frame.

@@ -14,8 +14,8 @@ class MeshRenderer : public Component {
   // "box", "sphere", "capsule", "cylinder" or "quad" (a flat square facing +Z).
   std::string shape = "box";
   Color color{0.8f, 0.8f, 0.8f, 1};
-  Vec3 size{1, 1, 1};   // in the object's local space
-  Vec3 offset{};        // centre, in the object's local space
+  Vec3 size{1, 1, 1};  // in the object's local space
+  Vec3 offset{};       // centre, in the object's local space
   // A short name shown floating over the object while it is aimed at.
   std::string label;
 };

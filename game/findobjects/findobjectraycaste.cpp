@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/scene_files/type_builder.hpp"
-#include "engine/core/key_value_store.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"

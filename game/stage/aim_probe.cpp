@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/camera.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/core/key_value_store.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/probe_ops.hpp"

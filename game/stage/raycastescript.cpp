@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/scene_files/type_builder.hpp"
 #include "engine/core/key_value_store.hpp"
+#include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/probe_ops.hpp"
 #include "game/stage/gameover.hpp"

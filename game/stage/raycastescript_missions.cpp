@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/scene.hpp"
 #include "engine/core/key_value_store.hpp"
+#include "engine/core/scene.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/mission_book.hpp"
 #include "game/stage/mission_chain.hpp"

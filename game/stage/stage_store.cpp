@@ -1,8 +1,8 @@
 #include "game/stage/stage_store.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/core/scene.hpp"
 #include "engine/core/key_value_store.hpp"
+#include "engine/core/scene.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/probe_tables.hpp"
 #include "game/stage/raycastescript.hpp"

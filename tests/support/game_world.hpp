@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
-#include "engine/platform/simulated_ads.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/platform/simulated_ads.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 
 namespace ph::test {

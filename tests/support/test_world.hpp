@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
-#include "engine/platform/simulated_ads.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace ph::test {
