@@ -30,7 +30,7 @@ std::string default_store_path(std::string_view from_command_line, const StorePl
       !chosen.empty()) {
     return std::string(chosen);
   }
-  const std::string file = place.folder + "/settings.db";
+  std::string file = place.folder + "/settings.db";
   // A relative $XDG_DATA_HOME is invalid and ignored, as the XDG rules ask.
   if (std::string_view data = env("XDG_DATA_HOME"); !data.empty() && data.front() == '/') {
     return std::string(data) + "/" + file;

@@ -162,7 +162,7 @@ class Parser {
   }
   int count() const { return count_; }
 
-  bool keys(const json& j, const std::string& place, std::set<std::string_view> allowed) {
+  bool keys(const json& j, const std::string& place, const std::set<std::string_view>& allowed) {
     bool ok = true;
     for (const auto& [key, value] : j.items()) {
       if (allowed.contains(key)) continue;

@@ -21,7 +21,9 @@ namespace game {
 namespace {
 using nlohmann::json;
 
-struct Card {
+// json's noexcept move runs an invariant check that the checker takes for a
+// throw.
+struct Card {  // NOLINT(bugprone-exception-escape)
   int n = 0;
   json x, y, tint;
   bool open = false;
