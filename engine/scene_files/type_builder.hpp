@@ -1,10 +1,10 @@
 #pragma once
 // Describing a type for the registry, next to its class:
 //
-//   PH_DESCRIBE_TYPE(UISCRIPT) {
-//     t.field("trapbtn", &UISCRIPT::trapbtn);
-//     t.op("Pausebtn", &UISCRIPT::Pausebtn);
-//     t.finds("pause");            // looked up by name at run time
+//   PH_DESCRIBE_TYPE(Panel) {
+//     t.field("confirm", &Panel::confirm);
+//     t.op("Close", &Panel::Close);
+//     t.finds("shade");            // looked up by name at run time
 //   }
 //
 // This pulls in the field codecs and the JSON library, so only the files that
