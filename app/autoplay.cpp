@@ -92,12 +92,42 @@ bool Autoplay::Bot::step(double dt) {
   walked_ += flat_distance(feet(), last_feet_);
   last_feet_ = feet();
   if (phase_ != Phase::start && phase_ != Phase::intro && caught()) return false;
-  // One handler a phase, in the order of Phase; the run is over at the last.
-  static constexpr void (Bot::*kPhases[])() = {
-      &Bot::start, &Bot::intro,        &Bot::choose, &Bot::walking, &Bot::door,
-      &Bot::aim,   &Bot::press_action, &Bot::settle, &Bot::leave,   &Bot::ending};
-  static_assert(std::size(kPhases) == static_cast<std::size_t>(Phase::over));
-  if (phase_ != Phase::over) (this->*kPhases[static_cast<std::size_t>(phase_)])();
+  // One handler a phase. A switch rather than a table of member pointers:
+  // GCC 12's undefined-behaviour sanitizer misreads an index into such a table.
+  switch (phase_) {
+    case Phase::start:
+      start();
+      break;
+    case Phase::intro:
+      intro();
+      break;
+    case Phase::choose:
+      choose();
+      break;
+    case Phase::walk:
+      walking();
+      break;
+    case Phase::door:
+      door();
+      break;
+    case Phase::aim:
+      aim();
+      break;
+    case Phase::press:
+      press_action();
+      break;
+    case Phase::settle:
+      settle();
+      break;
+    case Phase::exit:
+      leave();
+      break;
+    case Phase::ending:
+      ending();
+      break;
+    case Phase::over:
+      break;
+  }
   if (phase_ != Phase::over && phase_ != Phase::ending && play_started_ >= 0 &&
       now() - step_started_ > settings_.step_time_limit)
     fail("gave up after " + one_decimal(settings_.step_time_limit) + " s" +
