@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/number_words.hpp"
+#include "engine/platform/simulated_ads.hpp"
 
 namespace ph::app {
 namespace {
@@ -70,7 +71,7 @@ const Flag kFlags[] = {
     {"--ads", "MODE", "simulated adverts: ready, none, fail or skip", "ready, none, fail or skip",
      [](Options& o, const std::string& v) {
        o.ads = v;
-       return v == "ready" || v == "none" || v == "fail" || v == "skip";
+       return parse_ad_mode(v).has_value();
      }},
     {"--seed", "N", "seed for the game's random numbers", "a whole number",
      [](Options& o, const std::string& v) {

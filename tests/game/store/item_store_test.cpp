@@ -69,14 +69,31 @@ TEST_F(ItemStore, AFullInventoryIsRefusedForOneRealSecond) {
   EXPECT_TRUE(probe().gloveactive);
 }
 
-TEST_F(ItemStore, EveryRowOfThePriceTableSellsItsToolAtItsPrice) {
-  for (const game::StoreItem& item : game::store_items()) {
+TEST_F(ItemStore, EveryToolSellsAtItsPriceAndPostsItsCode) {
+  // The offer table, written out here so that a wrong row in the game's own
+  // table fails.
+  struct Offer {
+    const char* operation;
+    int price;
+    const char* code;
+  };
+  const Offer offers[] = {
+      {"shampoostoreitem", 75, "shampooi"}, {"pinstoreitem", 75, "pini"},
+      {"palasstoreitem", 75, "palasi"},     {"openerstoreitem", 75, "openeri"},
+      {"scissorstoreitem", 75, "scissori"}, {"trapstoreitem", 100, "trapi"},
+      {"hammerstoreitem", 75, "hammeri"},   {"glovestoreitem", 75, "glovi"},
+  };
+  EXPECT_EQ(game::store_items().size(), std::size(offers));
+  for (const Offer& offer : offers) {
     store().set_int("counter", -1);
-    store().set_int("coins", item.price);
-    buy(item.operation);
-    EXPECT_EQ(key("coins"), 0) << item.operation;
-    EXPECT_EQ(key("counter"), 0) << item.operation;
-    EXPECT_EQ(store().get_string("storeitem"), item.code) << item.operation;
+    store().set_int("coins", offer.price - 1);
+    buy(offer.operation);
+    EXPECT_EQ(key("coins"), offer.price - 1) << offer.operation << ": sold below its price";
+    store().set_int("coins", offer.price);
+    buy(offer.operation);
+    EXPECT_EQ(key("coins"), 0) << offer.operation;
+    EXPECT_EQ(key("counter"), 0) << offer.operation;
+    EXPECT_EQ(store().get_string("storeitem"), offer.code) << offer.operation;
   }
 }
 
