@@ -21,9 +21,8 @@ std::vector<Scene::SystemFactory>& system_factories() {
 
 }  // namespace
 
-bool Scene::add_system_factory(SystemFactory factory) {
-  system_factories().push_back(factory);
-  return true;
+void Scene::add_system_factory(SystemFactory factory) {
+  system_factories().push_back(std::move(factory));
 }
 
 Scene::Scene(Engine& engine, std::string name, int build_index)

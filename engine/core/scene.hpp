@@ -34,7 +34,7 @@ class Scene {
   // Systems every scene gets as it is built (physics, navigation), so they
   // are ready before the scene wakes.
   using SystemFactory = void (*)(Scene&);
-  static bool add_system_factory(SystemFactory factory);
+  static void add_system_factory(SystemFactory factory);
 
   Scene(Engine& engine, std::string name, int build_index);
   Scene(const Scene&) = delete;

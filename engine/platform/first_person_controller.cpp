@@ -6,12 +6,12 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/input.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene_files/type_builder.hpp"
-#include "engine/store/settings_store.hpp"
 
 namespace ph {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/store/settings_store.hpp"
 #include "engine/store/sqlite_handle.hpp"
 #include "engine/store/value_table.hpp"
 
@@ -17,8 +18,7 @@ class SqliteBackend {
  public:
   enum class Sync { normal, full };
 
-  // Which keys are worth a full sync; empty for none.
-  using LastingKeys = std::function<bool(std::string_view key)>;
+  using LastingKeys = ph::LastingKeys;
 
   // Takes a connection from open_store_file(). Null, with the reason logged,
   // if it cannot be set up for writing.

@@ -15,7 +15,6 @@
 // of its unit alone and adds nothing. The last claim is kept in the store under its own keys.
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
