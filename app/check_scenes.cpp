@@ -10,9 +10,7 @@ namespace ph::app {
 int check_scenes(Runtime& runtime, std::ostream& out) {
   int problems = 0;
   const BuildList& list = runtime.engine->build_list();
-  // The stories are read afresh, so that each scene lists its story's problems.
-  std::vector<std::string> story_errors;
-  game::MissionBook::load(runtime.loader->scenes_dir(), list, story_errors);
+  std::vector<std::string> story_errors = runtime.story_errors;
   auto scenes = list.scenes();
   for (const auto& [index, name] : scenes) {
     auto found = runtime.loader->check(*runtime.engine, name, index);

@@ -6,7 +6,6 @@
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/services.hpp"
-#include "game/stage/mission_book.hpp"
 
 namespace ph::app {
 namespace fs = std::filesystem;
@@ -52,24 +51,23 @@ std::unique_ptr<Runtime> make_runtime(const Options& options, std::vector<std::s
   auto rt = std::make_unique<Runtime>();
   rt->data_dir = *data;
   rt->loader = std::make_unique<SceneLoader>(*data / "scenes");
-  BuildList list;
-  if (!load_build_list(*data / "scenes" / "build_list.json", list, errors)) return nullptr;
-
   std::string store_path = default_store_path(options.store, game::store_place());
   log_debug("store: ", store_path);
   rt->engine =
       std::make_unique<Engine>(SettingsStore::open_file(store_path, game::store_settings()));
   rt->ads = game::install_services(*rt->engine);
-  rt->engine->build_list() = list;
   // A broken story stops the game like a broken build list; the scene check
-  // lists the story's problems itself.
-  std::vector<std::string> story_errors;
-  game::use_missions(*data / "scenes", list, story_errors);
-  if (!story_errors.empty() && !options.check_scenes) {
-    errors.insert(errors.end(), story_errors.begin(), story_errors.end());
+  // lists the story's problems under their scenes instead.
+  game::DataProblems problems = game::load_game_data(*rt->engine, *rt->loader);
+  if (!problems.build_list.empty()) {
+    errors.insert(errors.end(), problems.build_list.begin(), problems.build_list.end());
     return nullptr;
   }
-  rt->engine->set_scene_factory(rt->loader->factory());
+  if (!problems.stories.empty() && !options.check_scenes) {
+    errors.insert(errors.end(), problems.stories.begin(), problems.stories.end());
+    return nullptr;
+  }
+  rt->story_errors = std::move(problems.stories);
   if (auto mode = parse_ad_mode(options.ads)) rt->ads->set_mode(*mode);
   if (options.seed) rt->engine->seed(*options.seed);
   return rt;

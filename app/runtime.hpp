@@ -21,7 +21,8 @@ struct Runtime {
   std::filesystem::path data_dir;
   std::unique_ptr<SceneLoader> loader;
   std::unique_ptr<Engine> engine;
-  std::shared_ptr<SimulatedAds> ads;  // also held by the engine
+  std::shared_ptr<SimulatedAds> ads;      // also held by the engine
+  std::vector<std::string> story_errors;  // what the stories lack, for the scene check
 };
 
 // The folder that holds scenes/build_list.json: --data, else next to the

@@ -24,7 +24,6 @@
 #include "game/characters/teacher_ai.hpp"
 #include "game/services.hpp"
 #include "game/stage/gameover.hpp"
-#include "game/stage/mission_book.hpp"
 
 namespace {
 
@@ -33,12 +32,7 @@ constexpr double kDt = 1.0 / 60;
 std::unique_ptr<ph::Engine> make_engine(ph::SceneLoader& loader) {
   auto engine = std::make_unique<ph::Engine>(ph::SettingsStore::in_memory());
   game::install_services(*engine);
-  std::vector<std::string> errors;
-  ph::BuildList list;
-  ph::load_build_list(loader.scenes_dir() / "build_list.json", list, errors);
-  engine->build_list() = list;
-  game::use_missions(loader.scenes_dir(), list, errors);
-  engine->set_scene_factory(loader.factory());
+  game::load_game_data(*engine, loader);
   return engine;
 }
 

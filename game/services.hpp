@@ -3,12 +3,15 @@
 // whose own rewarded video pays the game's reward, the address opener and
 // the names of the on-screen controls.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/platform/pointer_input.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace ph {
 class Engine;
+class SceneLoader;
 class SimulatedAds;
 }  // namespace ph
 
@@ -26,5 +29,16 @@ ph::PointerControls pointer_controls();
 // Sets the engine's services up for this game and adds the game's clips; returns the simulated
 // adverts (the engine keeps them alive too).
 std::shared_ptr<ph::SimulatedAds> install_services(ph::Engine& engine);
+
+// What a broken data folder says, in two lists: the build list's problems
+// (nothing can load) and the stories' (the stages named lose their content).
+struct DataProblems {
+  std::vector<std::string> build_list;
+  std::vector<std::string> stories;
+};
+
+// Reads the build list and the stories beside `loader`'s scenes into the
+// engine and has it build its scenes with `loader`.
+DataProblems load_game_data(ph::Engine& engine, ph::SceneLoader& loader);
 
 }  // namespace game

@@ -6,7 +6,6 @@
 
 #include "engine/store/settings_store.hpp"
 #include "game/services.hpp"
-#include "game/stage/mission_book.hpp"
 
 namespace ph::test {
 
@@ -14,15 +13,9 @@ GameWorld::GameWorld()
     : loader(std::make_unique<SceneLoader>(std::string(PH_TEST_DATA_DIR) + "/scenes")),
       engine(std::make_unique<Engine>(SettingsStore::in_memory())),
       ads(game::install_services(*engine)) {
-  std::vector<std::string> errors;
-  BuildList list;
-  if (!load_build_list(loader->scenes_dir() / "build_list.json", list, errors))
-    ADD_FAILURE() << (errors.empty() ? "no build list" : errors.front());
-  engine->build_list() = list;
-  errors.clear();
-  game::use_missions(loader->scenes_dir(), list, errors);
-  for (const auto& e : errors) ADD_FAILURE() << e;
-  engine->set_scene_factory(loader->factory());
+  game::DataProblems problems = game::load_game_data(*engine, *loader);
+  for (const auto& e : problems.build_list) ADD_FAILURE() << e;
+  for (const auto& e : problems.stories) ADD_FAILURE() << e;
 }
 
 bool GameWorld::load(const std::string& name) {
