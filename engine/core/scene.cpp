@@ -22,7 +22,7 @@ std::vector<Scene::SystemFactory>& system_factories() {
 }  // namespace
 
 void Scene::add_system_factory(SystemFactory factory) {
-  system_factories().push_back(std::move(factory));
+  system_factories().push_back(factory);
 }
 
 Scene::Scene(Engine& engine, std::string name, int build_index)
