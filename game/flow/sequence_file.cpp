@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/scene.hpp"
+#include "engine/scene_files/field_codec.hpp"
 #include "engine/scene_files/json_file.hpp"
 #include "engine/scene_files/type_registry.hpp"
 
@@ -44,12 +45,6 @@ std::string verb_words() {
   return out;
 }
 
-std::string shown(const json& j) {
-  std::string text = j.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return std::string(j.type_name()) + " " + text;
-}
-
 // Thrown inside the reader only; read_sequence turns it into the message.
 struct Bad {
   std::string where;
@@ -58,7 +53,8 @@ struct Bad {
 
 SequenceObject object_ref(const json& j, const std::string& where) {
   if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>() == "@")
-    throw Bad{where, "expected an object (\"self\", a field name or \"@Name\"), got " + shown(j)};
+    throw Bad{where, "expected an object (\"self\", a field name or \"@Name\"), got " +
+                         ph::describe_json(j)};
   std::string text = j.get<std::string>();
   if (text == "self") return {SequenceObject::Kind::self, ""};
   if (text.front() == '@') return {SequenceObject::Kind::named, text.substr(1)};
@@ -67,13 +63,14 @@ SequenceObject object_ref(const json& j, const std::string& where) {
 
 float number(const json& j, const std::string& where) {
   if (!j.is_number() || !std::isfinite(j.get<double>()))
-    throw Bad{where, "expected a number, got " + shown(j)};
+    throw Bad{where, "expected a number, got " + ph::describe_json(j)};
   return j.get<float>();
 }
 
 SequenceAction action(const json& j, const std::string& where) {
   if (!j.is_object())
-    throw Bad{where, "expected an action such as {\"show\": \"news\"}, got " + shown(j)};
+    throw Bad{where,
+              "expected an action such as {\"show\": \"news\"}, got " + ph::describe_json(j)};
   const VerbRow* row = nullptr;
   for (const VerbRow& r : kVerbs)
     if (j.contains(r.word)) {
@@ -104,7 +101,7 @@ SequenceAction action(const json& j, const std::string& where) {
   switch (a.verb) {
     case Verb::play:
       if (!j[argument].is_string() || j[argument].get<std::string>().empty())
-        throw Bad{at, "expected an animation state name, got " + shown(j[argument])};
+        throw Bad{at, "expected an animation state name, got " + ph::describe_json(j[argument])};
       a.state = j[argument].get<std::string>();
       break;
     case Verb::turn:
@@ -115,7 +112,7 @@ SequenceAction action(const json& j, const std::string& where) {
       break;
     case Verb::place:
       if (!j[argument].is_array() || j[argument].size() != 3)
-        throw Bad{at, "expected [x, y, z], got " + shown(j[argument])};
+        throw Bad{at, "expected [x, y, z], got " + ph::describe_json(j[argument])};
       a.at = {number(j[argument][0], at + "[0]"), number(j[argument][1], at + "[1]"),
               number(j[argument][2], at + "[2]")};
       break;
@@ -126,7 +123,7 @@ SequenceAction action(const json& j, const std::string& where) {
 }
 
 std::vector<SequenceAction> actions(const json& j, const std::string& where) {
-  if (!j.is_array()) throw Bad{where, "expected an array of actions, got " + shown(j)};
+  if (!j.is_array()) throw Bad{where, "expected an array of actions, got " + ph::describe_json(j)};
   std::vector<SequenceAction> out;
   for (std::size_t i = 0; i < j.size(); ++i)
     out.push_back(action(j[i], where + "[" + std::to_string(i) + "]"));
@@ -135,7 +132,8 @@ std::vector<SequenceAction> actions(const json& j, const std::string& where) {
 
 SequenceStep step(const json& j, const std::string& where) {
   if (!j.is_object())
-    throw Bad{where, "expected a step such as {\"do\": [...], \"wait\": 2}, got " + shown(j)};
+    throw Bad{where,
+              "expected a step such as {\"do\": [...], \"wait\": 2}, got " + ph::describe_json(j)};
   for (const auto& [key, value] : j.items())
     if (key != "do" && key != "wait")
       throw Bad{where, "unknown key \"" + key + "\" (a step has do, wait)"};
@@ -161,7 +159,8 @@ std::optional<Sequence> read_sequence(const fs::path& file, std::string& error) 
   Sequence out;
   out.file = file.string();
   try {
-    if (!doc->is_object()) throw Bad{"", "expected an object with \"steps\", got " + shown(*doc)};
+    if (!doc->is_object())
+      throw Bad{"", "expected an object with \"steps\", got " + ph::describe_json(*doc)};
     static const std::set<std::string> kKeys = {"steps", "hand_over", "skip_button", "every_frame"};
     for (const auto& [key, value] : doc->items())
       if (!kKeys.contains(key))
@@ -169,7 +168,8 @@ std::optional<Sequence> read_sequence(const fs::path& file, std::string& error) 
                           "\" (expected steps, hand_over, skip_button, every_frame)"};
     if (!doc->contains("steps")) throw Bad{"", "missing \"steps\""};
     const json& steps = (*doc)["steps"];
-    if (!steps.is_array()) throw Bad{"steps", "expected an array of steps, got " + shown(steps)};
+    if (!steps.is_array())
+      throw Bad{"steps", "expected an array of steps, got " + ph::describe_json(steps)};
     for (std::size_t i = 0; i < steps.size(); ++i)
       out.steps.push_back(step(steps[i], "steps[" + std::to_string(i) + "]"));
     if (doc->contains("hand_over")) out.hand_over = actions((*doc)["hand_over"], "hand_over");
