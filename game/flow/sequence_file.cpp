@@ -189,6 +189,20 @@ fs::path story_file(const ph::Scene& scene, int stage, const char* name) {
          (std::string(name) + ".json");
 }
 
+void bind_fields(std::vector<SequenceAction>& actions, std::string_view type) {
+  const ph::TypeInfo* info = ph::TypeRegistry::instance().find(type);
+  if (!info) return;
+  auto bind = [&](SequenceObject& o) {
+    if (o.kind != SequenceObject::Kind::field) return;
+    const ph::FieldInfo* f = info->field(o.name);
+    o.field = f && f->get_object ? f : nullptr;
+  };
+  for (SequenceAction& a : actions) {
+    bind(a.object);
+    bind(a.towards);
+  }
+}
+
 ph::SceneObject* field_object(const ph::Component& script, const std::string& field,
                               std::string& error) {
   const ph::TypeInfo* type = ph::TypeRegistry::instance().find(script.type_name());

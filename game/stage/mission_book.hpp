@@ -34,7 +34,8 @@
 
 namespace ph {
 class BuildList;
-}
+struct FieldInfo;
+}  // namespace ph
 
 namespace game {
 
@@ -50,6 +51,10 @@ struct ObjectRef {
   std::string sub;      // the field of the held component, if any
   std::string holder;   // that component's type
   bool picked = false;  // a field the probe fills with the object aimed at
+  // The fields found when the story was read (registry entries live as long
+  // as the program), so a step does not search for them again.
+  const ph::FieldInfo* field = nullptr;      // the probe's field
+  const ph::FieldInfo* sub_field = nullptr;  // the held component's field
   std::string label() const { return sub.empty() ? name : name + "." + sub; }
 };
 

@@ -214,8 +214,9 @@ class Parser {
       error(place, "the probe's type is not registered");
       return std::nullopt;
     }
+    ref.field = probe->field(ref.name);
     if (ref.sub.empty()) {
-      const ph::FieldInfo* f = probe->field(ref.name);
+      const ph::FieldInfo* f = ref.field;
       if (!f || !f->get_object) {
         error(place, "the probe has no field \"" + ref.name +
                          "\" that holds an object (fields: " + reference_fields(*probe) + ")");
@@ -234,6 +235,7 @@ class Parser {
                          (type ? " (fields: " + reference_fields(*type) + ")" : ""));
         return std::nullopt;
       }
+      ref.sub_field = f;
       return ref;
     }
     std::string holders;
