@@ -7,6 +7,7 @@
 #include "engine/scene_files/field_codec.hpp"
 #include "engine/scene_files/json_file.hpp"
 #include "engine/scene_files/type_registry.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace game {
 namespace fs = std::filesystem;
@@ -185,8 +186,7 @@ std::optional<Sequence> read_sequence(const fs::path& file, std::string& error) 
 }
 
 fs::path story_file(const ph::Scene& scene, int stage, const char* name) {
-  return scene.content_dir() / "stories" / ("stage" + std::to_string(stage)) /
-         (std::string(name) + ".json");
+  return scene.content_dir() / "stories" / stage_folder(stage) / (std::string(name) + ".json");
 }
 
 void bind_fields(std::vector<SequenceAction>& actions, std::string_view type) {

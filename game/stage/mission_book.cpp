@@ -11,8 +11,16 @@
 namespace game {
 namespace fs = std::filesystem;
 
+bool is_stage_index(int build_index) {
+  return build_index >= 2 && build_index <= 16;
+}
+
+std::string stage_folder(int stage) {
+  return "stage" + std::to_string(stage);
+}
+
 std::string mission_folder(int build_index, const ph::BuildList& list) {
-  if (build_index >= 2 && build_index <= 16) return "stage" + std::to_string(build_index - 1);
+  if (is_stage_index(build_index)) return stage_folder(build_index - 1);
   return list.name_at(build_index).value_or("");
 }
 
@@ -25,7 +33,7 @@ MissionBook MissionBook::load(const fs::path& scenes_dir, const ph::BuildList& l
     fs::path file = scenes_dir / "stories" / folder / "mission.json";
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-      if (index >= 2 && index <= 16)
+      if (is_stage_index(index))
         errors.push_back(file.string() + ": no story for stage " + std::to_string(index - 1) +
                          " (" + name + ")");
       continue;

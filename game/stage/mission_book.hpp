@@ -164,8 +164,12 @@ const MissionBook& missions();
 void use_missions(const std::filesystem::path& scenes_dir, const ph::BuildList& list,
                   std::vector<std::string>& errors);
 
-// The story folder of a build index under scenes/stories: "stageN" for the
-// stages, else the scene's name.
+// Whether a build index is one of the stages (build index 2 to 16).
+bool is_stage_index(int build_index);
+// The story folder of stage N (1 to 15) under scenes/stories: "stageN".
+std::string stage_folder(int stage);
+// The story folder of a build index under scenes/stories: stage_folder for
+// the stages, else the scene's name.
 std::string mission_folder(int build_index, const ph::BuildList& list);
 
 }  // namespace game
