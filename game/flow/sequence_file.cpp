@@ -1,7 +1,6 @@
 #include "game/flow/sequence_file.hpp"
 
 #include <cmath>
-#include <set>
 
 #include "engine/core/scene.hpp"
 #include "engine/scene_files/field_codec.hpp"
@@ -41,9 +40,7 @@ constexpr VerbRow kVerbs[] = {
 };
 
 std::string verb_words() {
-  std::string out;
-  for (const VerbRow& row : kVerbs) out += std::string(out.empty() ? "" : ", ") + row.word;
-  return out;
+  return ph::join(kVerbs, [](const VerbRow& row) { return row.word; });
 }
 
 // Thrown inside the reader only; read_sequence turns it into the message.
@@ -86,11 +83,10 @@ SequenceAction action(const json& j, const std::string& where) {
   }
   std::string verb = row->word;
   std::string argument = row->argument;
-  for (const auto& [key, value] : j.items())
-    if (key != verb && key != argument)
-      throw Bad{where, verb + ": unknown key \"" + key + "\"" +
-                           (argument.empty() ? " (it takes only its object)"
-                                             : " (it takes its object and \"" + argument + "\")")};
+  if (auto unknown = ph::unknown_keys(j, {verb, argument}); !unknown.empty())
+    throw Bad{where, verb + ": unknown key \"" + unknown.front() + "\"" +
+                         (argument.empty() ? " (it takes only its object)"
+                                           : " (it takes its object and \"" + argument + "\")")};
   if (!argument.empty() && !j.contains(argument))
     throw Bad{where, verb + ": missing \"" + argument + "\""};
 
@@ -135,9 +131,10 @@ SequenceStep step(const json& j, const std::string& where) {
   if (!j.is_object())
     throw Bad{where,
               "expected a step such as {\"do\": [...], \"wait\": 2}, got " + ph::describe_json(j)};
-  for (const auto& [key, value] : j.items())
-    if (key != "do" && key != "wait")
-      throw Bad{where, "unknown key \"" + key + "\" (a step has do, wait)"};
+  static constexpr std::string_view kStepKeys[] = {"do", "wait"};
+  if (auto unknown = ph::unknown_keys(j, kStepKeys); !unknown.empty())
+    throw Bad{where,
+              "unknown key \"" + unknown.front() + "\" (a step has " + ph::join(kStepKeys) + ")"};
   if (!j.contains("wait")) throw Bad{where, "missing \"wait\" (seconds after the actions)"};
   SequenceStep s;
   s.wait = number(j["wait"], where + ".wait");
@@ -162,11 +159,10 @@ std::optional<Sequence> read_sequence(const fs::path& file, std::string& error) 
   try {
     if (!doc->is_object())
       throw Bad{"", "expected an object with \"steps\", got " + ph::describe_json(*doc)};
-    static const std::set<std::string> kKeys = {"steps", "hand_over", "skip_button", "every_frame"};
-    for (const auto& [key, value] : doc->items())
-      if (!kKeys.contains(key))
-        throw Bad{"", "unknown key \"" + key +
-                          "\" (expected steps, hand_over, skip_button, every_frame)"};
+    static constexpr std::string_view kKeys[] = {"steps", "hand_over", "skip_button",
+                                                 "every_frame"};
+    if (auto unknown = ph::unknown_keys(*doc, kKeys); !unknown.empty())
+      throw Bad{"", "unknown key \"" + unknown.front() + "\" (expected " + ph::join(kKeys) + ")"};
     if (!doc->contains("steps")) throw Bad{"", "missing \"steps\""};
     const json& steps = (*doc)["steps"];
     if (!steps.is_array())
