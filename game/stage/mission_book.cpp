@@ -44,16 +44,14 @@ MissionBook MissionBook::load(const fs::path& scenes_dir, const ph::BuildList& l
       errors.push_back(err);
       continue;
     }
-    if (auto story = parse_mission(*doc, file, index, errors)) book.missions_.push_back(*story);
+    if (auto story = parse_mission(*doc, file, index, errors))
+      book.missions_.push_back(std::move(*story));
   }
   book.index(errors);
   return book;
 }
 
 void MissionBook::index(std::vector<std::string>& errors) {
-  targets_.clear();
-  target_by_name_.clear();
-  step_by_code_.clear();
   for (const StageMission& s : missions_)
     targets_.insert(targets_.end(), s.targets.begin(), s.targets.end());
   for (std::size_t i = 0; i < targets_.size(); ++i)
