@@ -87,11 +87,16 @@ const MissionStepRow* MissionBook::step_coded(std::string_view code) const {
 }
 
 namespace {
+// A book read from a folder, with what was wrong in it.
+struct Read {
+  fs::path dir;
+  MissionBook book;
+  std::vector<std::string> errors;
+};
 // Books read earlier stay alive: rows handed out from them stay valid.
 struct Loaded {
-  fs::path dir;
   MissionBook* book = nullptr;
-  std::vector<std::unique_ptr<MissionBook>> all;
+  std::vector<std::unique_ptr<Read>> all;
 };
 Loaded& loaded() {
   static Loaded l;
@@ -111,10 +116,18 @@ void use_missions(const fs::path& scenes_dir, const ph::BuildList& list,
   std::error_code ec;
   fs::path dir = fs::weakly_canonical(scenes_dir, ec);
   if (ec) dir = scenes_dir;
-  if (l.book && l.dir == dir) return;
-  l.all.push_back(std::make_unique<MissionBook>(MissionBook::load(scenes_dir, list, errors)));
-  l.book = l.all.back().get();
-  l.dir = dir;
+  Read* read = nullptr;
+  for (const auto& r : l.all)
+    if (r->dir == dir) read = r.get();
+  if (!read) {
+    auto fresh = std::make_unique<Read>();
+    fresh->dir = dir;
+    fresh->book = MissionBook::load(scenes_dir, list, fresh->errors);
+    read = l.all.emplace_back(std::move(fresh)).get();
+  }
+  // Every caller hears of the folder's problems, not only the first.
+  errors.insert(errors.end(), read->errors.begin(), read->errors.end());
+  l.book = &read->book;
 }
 
 }  // namespace game

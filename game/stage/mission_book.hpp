@@ -160,7 +160,8 @@ class MissionBook {
 // The missions the game plays. Loaded once per scene folder: a book stays
 // put while scenes hold on to its rows.
 const MissionBook& missions();
-// Loads the book of that folder unless it is the one in use.
+// Plays the book of that folder, loading it unless it was loaded before;
+// adds the folder's problems to `errors` on every call.
 void use_missions(const std::filesystem::path& scenes_dir, const ph::BuildList& list,
                   std::vector<std::string>& errors);
 
