@@ -6,7 +6,7 @@
 #include "engine/nav/nav_mesh.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/platform/first_person_controller.hpp"
-#include "game/stage/probe_tables.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace ph::app {
 namespace {
@@ -33,7 +33,7 @@ float footprint_gap(const SceneObject& o, Vec3 p) {
 
 void Autoplay::Bot::choose() {
   std::vector<std::string_view> names;
-  for (const game::TargetRow& row : game::target_rows())
+  for (const game::TargetRow& row : game::missions().all_targets())
     if (row.code == code())
       for (const auto& n : row.names)
         if (!n.empty()) names.push_back(n);

@@ -4,6 +4,7 @@
 #include "engine/anim/tween.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/scene_files/type_registry.hpp"
 #include "game/common/object_ops.hpp"
 
 namespace game {
@@ -15,6 +16,11 @@ const Sequence& SequenceScript::story() {
     std::string error;
     auto read = read_sequence(story_file(scene(), stage(), story_name()), error);
     if (read) {
+      // The lists this script runs over its own fields; the skip button's
+      // actions name another script's fields and are looked up when pressed.
+      for (SequenceStep& step : read->steps) bind_fields(step.actions, type_name());
+      bind_fields(read->hand_over, type_name());
+      bind_fields(read->every_frame, type_name());
       story_ = std::make_shared<const Sequence>(std::move(*read));
     } else {
       ph::log_error(type_name(), ": ", error, " (the scene plays no steps)");
@@ -71,6 +77,7 @@ ph::SceneObject* SequenceScript::resolve(const SequenceObject& o, const ph::Comp
       return found;
     }
     case SequenceObject::Kind::field: {
+      if (o.field && &fields_of == this) return o.field->get_object(fields_of, std::nullopt);
       std::string error;
       ph::SceneObject* held = field_object(fields_of, o.name, error);
       if (!error.empty()) ph::log_warn(story().file, ": ", error);

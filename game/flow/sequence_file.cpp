@@ -1,11 +1,12 @@
 #include "game/flow/sequence_file.hpp"
 
 #include <cmath>
-#include <set>
 
 #include "engine/core/scene.hpp"
+#include "engine/scene_files/field_codec.hpp"
 #include "engine/scene_files/json_file.hpp"
 #include "engine/scene_files/type_registry.hpp"
+#include "game/stage/mission_book.hpp"
 
 namespace game {
 namespace fs = std::filesystem;
@@ -39,15 +40,7 @@ constexpr VerbRow kVerbs[] = {
 };
 
 std::string verb_words() {
-  std::string out;
-  for (const VerbRow& row : kVerbs) out += std::string(out.empty() ? "" : ", ") + row.word;
-  return out;
-}
-
-std::string shown(const json& j) {
-  std::string text = j.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return std::string(j.type_name()) + " " + text;
+  return ph::join(kVerbs, [](const VerbRow& row) { return row.word; });
 }
 
 // Thrown inside the reader only; read_sequence turns it into the message.
@@ -58,7 +51,8 @@ struct Bad {
 
 SequenceObject object_ref(const json& j, const std::string& where) {
   if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>() == "@")
-    throw Bad{where, "expected an object (\"self\", a field name or \"@Name\"), got " + shown(j)};
+    throw Bad{where, "expected an object (\"self\", a field name or \"@Name\"), got " +
+                         ph::describe_json(j)};
   std::string text = j.get<std::string>();
   if (text == "self") return {SequenceObject::Kind::self, ""};
   if (text.front() == '@') return {SequenceObject::Kind::named, text.substr(1)};
@@ -67,13 +61,14 @@ SequenceObject object_ref(const json& j, const std::string& where) {
 
 float number(const json& j, const std::string& where) {
   if (!j.is_number() || !std::isfinite(j.get<double>()))
-    throw Bad{where, "expected a number, got " + shown(j)};
+    throw Bad{where, "expected a number, got " + ph::describe_json(j)};
   return j.get<float>();
 }
 
 SequenceAction action(const json& j, const std::string& where) {
   if (!j.is_object())
-    throw Bad{where, "expected an action such as {\"show\": \"news\"}, got " + shown(j)};
+    throw Bad{where,
+              "expected an action such as {\"show\": \"news\"}, got " + ph::describe_json(j)};
   const VerbRow* row = nullptr;
   for (const VerbRow& r : kVerbs)
     if (j.contains(r.word)) {
@@ -88,11 +83,10 @@ SequenceAction action(const json& j, const std::string& where) {
   }
   std::string verb = row->word;
   std::string argument = row->argument;
-  for (const auto& [key, value] : j.items())
-    if (key != verb && key != argument)
-      throw Bad{where, verb + ": unknown key \"" + key + "\"" +
-                           (argument.empty() ? " (it takes only its object)"
-                                             : " (it takes its object and \"" + argument + "\")")};
+  if (auto unknown = ph::unknown_keys(j, {verb, argument}); !unknown.empty())
+    throw Bad{where, verb + ": unknown key \"" + unknown.front() + "\"" +
+                         (argument.empty() ? " (it takes only its object)"
+                                           : " (it takes its object and \"" + argument + "\")")};
   if (!argument.empty() && !j.contains(argument))
     throw Bad{where, verb + ": missing \"" + argument + "\""};
 
@@ -104,7 +98,7 @@ SequenceAction action(const json& j, const std::string& where) {
   switch (a.verb) {
     case Verb::play:
       if (!j[argument].is_string() || j[argument].get<std::string>().empty())
-        throw Bad{at, "expected an animation state name, got " + shown(j[argument])};
+        throw Bad{at, "expected an animation state name, got " + ph::describe_json(j[argument])};
       a.state = j[argument].get<std::string>();
       break;
     case Verb::turn:
@@ -115,7 +109,7 @@ SequenceAction action(const json& j, const std::string& where) {
       break;
     case Verb::place:
       if (!j[argument].is_array() || j[argument].size() != 3)
-        throw Bad{at, "expected [x, y, z], got " + shown(j[argument])};
+        throw Bad{at, "expected [x, y, z], got " + ph::describe_json(j[argument])};
       a.at = {number(j[argument][0], at + "[0]"), number(j[argument][1], at + "[1]"),
               number(j[argument][2], at + "[2]")};
       break;
@@ -126,7 +120,7 @@ SequenceAction action(const json& j, const std::string& where) {
 }
 
 std::vector<SequenceAction> actions(const json& j, const std::string& where) {
-  if (!j.is_array()) throw Bad{where, "expected an array of actions, got " + shown(j)};
+  if (!j.is_array()) throw Bad{where, "expected an array of actions, got " + ph::describe_json(j)};
   std::vector<SequenceAction> out;
   for (std::size_t i = 0; i < j.size(); ++i)
     out.push_back(action(j[i], where + "[" + std::to_string(i) + "]"));
@@ -135,10 +129,12 @@ std::vector<SequenceAction> actions(const json& j, const std::string& where) {
 
 SequenceStep step(const json& j, const std::string& where) {
   if (!j.is_object())
-    throw Bad{where, "expected a step such as {\"do\": [...], \"wait\": 2}, got " + shown(j)};
-  for (const auto& [key, value] : j.items())
-    if (key != "do" && key != "wait")
-      throw Bad{where, "unknown key \"" + key + "\" (a step has do, wait)"};
+    throw Bad{where,
+              "expected a step such as {\"do\": [...], \"wait\": 2}, got " + ph::describe_json(j)};
+  static constexpr std::string_view kStepKeys[] = {"do", "wait"};
+  if (auto unknown = ph::unknown_keys(j, kStepKeys); !unknown.empty())
+    throw Bad{where,
+              "unknown key \"" + unknown.front() + "\" (a step has " + ph::join(kStepKeys) + ")"};
   if (!j.contains("wait")) throw Bad{where, "missing \"wait\" (seconds after the actions)"};
   SequenceStep s;
   s.wait = number(j["wait"], where + ".wait");
@@ -161,15 +157,16 @@ std::optional<Sequence> read_sequence(const fs::path& file, std::string& error) 
   Sequence out;
   out.file = file.string();
   try {
-    if (!doc->is_object()) throw Bad{"", "expected an object with \"steps\", got " + shown(*doc)};
-    static const std::set<std::string> kKeys = {"steps", "hand_over", "skip_button", "every_frame"};
-    for (const auto& [key, value] : doc->items())
-      if (!kKeys.contains(key))
-        throw Bad{"", "unknown key \"" + key +
-                          "\" (expected steps, hand_over, skip_button, every_frame)"};
+    if (!doc->is_object())
+      throw Bad{"", "expected an object with \"steps\", got " + ph::describe_json(*doc)};
+    static constexpr std::string_view kKeys[] = {"steps", "hand_over", "skip_button",
+                                                 "every_frame"};
+    if (auto unknown = ph::unknown_keys(*doc, kKeys); !unknown.empty())
+      throw Bad{"", "unknown key \"" + unknown.front() + "\" (expected " + ph::join(kKeys) + ")"};
     if (!doc->contains("steps")) throw Bad{"", "missing \"steps\""};
     const json& steps = (*doc)["steps"];
-    if (!steps.is_array()) throw Bad{"steps", "expected an array of steps, got " + shown(steps)};
+    if (!steps.is_array())
+      throw Bad{"steps", "expected an array of steps, got " + ph::describe_json(steps)};
     for (std::size_t i = 0; i < steps.size(); ++i)
       out.steps.push_back(step(steps[i], "steps[" + std::to_string(i) + "]"));
     if (doc->contains("hand_over")) out.hand_over = actions((*doc)["hand_over"], "hand_over");
@@ -185,8 +182,21 @@ std::optional<Sequence> read_sequence(const fs::path& file, std::string& error) 
 }
 
 fs::path story_file(const ph::Scene& scene, int stage, const char* name) {
-  return scene.content_dir() / "stories" / ("stage" + std::to_string(stage)) /
-         (std::string(name) + ".json");
+  return scene.content_dir() / "stories" / stage_folder(stage) / (std::string(name) + ".json");
+}
+
+void bind_fields(std::vector<SequenceAction>& actions, std::string_view type) {
+  const ph::TypeInfo* info = ph::TypeRegistry::instance().find(type);
+  if (!info) return;
+  auto bind = [&](SequenceObject& o) {
+    if (o.kind != SequenceObject::Kind::field) return;
+    const ph::FieldInfo* f = info->field(o.name);
+    o.field = f && f->get_object ? f : nullptr;
+  };
+  for (SequenceAction& a : actions) {
+    bind(a.object);
+    bind(a.towards);
+  }
 }
 
 ph::SceneObject* field_object(const ph::Component& script, const std::string& field,

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -28,6 +29,7 @@ namespace ph {
 class Component;
 class Scene;
 class SceneObject;
+struct FieldInfo;
 }  // namespace ph
 
 namespace game {
@@ -36,6 +38,9 @@ struct SequenceObject {
   enum class Kind { self, field, named };
   Kind kind = Kind::self;
   std::string name;  // the field or the object name
+  // The script's field, found once when the story is first read (registry
+  // entries live as long as the program); null until then or if missing.
+  const ph::FieldInfo* field = nullptr;
 };
 
 struct SequenceAction {
@@ -93,6 +98,10 @@ std::filesystem::path story_file(const ph::Scene& scene, int stage, const char* 
 std::vector<std::string> check_actions(const Sequence& s,
                                        const std::vector<SequenceAction>& actions,
                                        const ph::Component& script);
+
+// Finds the fields that the actions' field objects name on a script of
+// type `type`, for field_object to use without a search.
+void bind_fields(std::vector<SequenceAction>& actions, std::string_view type);
 
 // The object a field of `script` holds; null (with `error` set) when the
 // script's type has no such object field.

@@ -11,8 +11,16 @@
 namespace game {
 namespace fs = std::filesystem;
 
+bool is_stage_index(int build_index) {
+  return build_index >= 2 && build_index <= 16;
+}
+
+std::string stage_folder(int stage) {
+  return "stage" + std::to_string(stage);
+}
+
 std::string mission_folder(int build_index, const ph::BuildList& list) {
-  if (build_index >= 2 && build_index <= 16) return "stage" + std::to_string(build_index - 1);
+  if (is_stage_index(build_index)) return stage_folder(build_index - 1);
   return list.name_at(build_index).value_or("");
 }
 
@@ -25,7 +33,7 @@ MissionBook MissionBook::load(const fs::path& scenes_dir, const ph::BuildList& l
     fs::path file = scenes_dir / "stories" / folder / "mission.json";
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-      if (index >= 2 && index <= 16)
+      if (is_stage_index(index))
         errors.push_back(file.string() + ": no story for stage " + std::to_string(index - 1) +
                          " (" + name + ")");
       continue;
@@ -36,16 +44,14 @@ MissionBook MissionBook::load(const fs::path& scenes_dir, const ph::BuildList& l
       errors.push_back(err);
       continue;
     }
-    if (auto story = parse_mission(*doc, file, index, errors)) book.missions_.push_back(*story);
+    if (auto story = parse_mission(*doc, file, index, errors))
+      book.missions_.push_back(std::move(*story));
   }
   book.index(errors);
   return book;
 }
 
 void MissionBook::index(std::vector<std::string>& errors) {
-  targets_.clear();
-  target_by_name_.clear();
-  step_by_code_.clear();
   for (const StageMission& s : missions_)
     targets_.insert(targets_.end(), s.targets.begin(), s.targets.end());
   for (std::size_t i = 0; i < targets_.size(); ++i)
@@ -81,11 +87,16 @@ const MissionStepRow* MissionBook::step_coded(std::string_view code) const {
 }
 
 namespace {
+// A book read from a folder, with what was wrong in it.
+struct Read {
+  fs::path dir;
+  MissionBook book;
+  std::vector<std::string> errors;
+};
 // Books read earlier stay alive: rows handed out from them stay valid.
 struct Loaded {
-  fs::path dir;
   MissionBook* book = nullptr;
-  std::vector<std::unique_ptr<MissionBook>> all;
+  std::vector<std::unique_ptr<Read>> all;
 };
 Loaded& loaded() {
   static Loaded l;
@@ -105,10 +116,18 @@ void use_missions(const fs::path& scenes_dir, const ph::BuildList& list,
   std::error_code ec;
   fs::path dir = fs::weakly_canonical(scenes_dir, ec);
   if (ec) dir = scenes_dir;
-  if (l.book && l.dir == dir) return;
-  l.all.push_back(std::make_unique<MissionBook>(MissionBook::load(scenes_dir, list, errors)));
-  l.book = l.all.back().get();
-  l.dir = dir;
+  Read* read = nullptr;
+  for (const auto& r : l.all)
+    if (r->dir == dir) read = r.get();
+  if (!read) {
+    auto fresh = std::make_unique<Read>();
+    fresh->dir = dir;
+    fresh->book = MissionBook::load(scenes_dir, list, fresh->errors);
+    read = l.all.emplace_back(std::move(fresh)).get();
+  }
+  // Every caller hears of the folder's problems, not only the first.
+  errors.insert(errors.end(), read->errors.begin(), read->errors.end());
+  l.book = &read->book;
 }
 
 }  // namespace game

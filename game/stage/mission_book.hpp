@@ -34,7 +34,8 @@
 
 namespace ph {
 class BuildList;
-}
+struct FieldInfo;
+}  // namespace ph
 
 namespace game {
 
@@ -50,6 +51,10 @@ struct ObjectRef {
   std::string sub;      // the field of the held component, if any
   std::string holder;   // that component's type
   bool picked = false;  // a field the probe fills with the object aimed at
+  // The fields found when the story was read (registry entries live as long
+  // as the program), so a step does not search for them again.
+  const ph::FieldInfo* field = nullptr;      // the probe's field
+  const ph::FieldInfo* sub_field = nullptr;  // the held component's field
   std::string label() const { return sub.empty() ? name : name + "." + sub; }
 };
 
@@ -155,12 +160,17 @@ class MissionBook {
 // The missions the game plays. Loaded once per scene folder: a book stays
 // put while scenes hold on to its rows.
 const MissionBook& missions();
-// Loads the book of that folder unless it is the one in use.
+// Plays the book of that folder, loading it unless it was loaded before;
+// adds the folder's problems to `errors` on every call.
 void use_missions(const std::filesystem::path& scenes_dir, const ph::BuildList& list,
                   std::vector<std::string>& errors);
 
-// The story folder of a build index under scenes/stories: "stageN" for the
-// stages, else the scene's name.
+// Whether a build index is one of the stages (build index 2 to 16).
+bool is_stage_index(int build_index);
+// The story folder of stage N (1 to 15) under scenes/stories: "stageN".
+std::string stage_folder(int stage);
+// The story folder of a build index under scenes/stories: stage_folder for
+// the stages, else the scene's name.
 std::string mission_folder(int build_index, const ph::BuildList& list);
 
 }  // namespace game

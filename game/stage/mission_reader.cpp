@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/scene_files/field_codec.hpp"
+#include "engine/scene_files/json_file.hpp"
 #include "engine/scene_files/type_registry.hpp"
 #include "game/stage/probe_tables.hpp"
 #include "game/stage/raycastescript.hpp"
@@ -68,9 +69,7 @@ const std::vector<VerbForm>& verbs() {
 }
 
 std::string verb_names() {
-  std::string all;
-  for (const auto& v : verbs()) all += (all.empty() ? "" : ", ") + std::string(v.name);
-  return all;
+  return ph::join(verbs(), [](const auto& v) { return std::string(v.name); });
 }
 
 std::string arg_expected(Arg a) {
@@ -132,9 +131,7 @@ constexpr NamedRoutine kRoutines[] = {
 
 template <class Table>
 std::string table_names(const Table& table) {
-  std::string all;
-  for (const auto& row : table) all += (all.empty() ? "" : ", ") + std::string(row.name);
-  return all;
+  return ph::join(table, [](const auto& row) { return std::string(row.name); });
 }
 
 std::optional<Flag> flag_named(std::string_view name) {
@@ -145,10 +142,10 @@ std::optional<Flag> flag_named(std::string_view name) {
 
 // The probe's fields that hold an object (references), for messages.
 std::string reference_fields(const ph::TypeInfo& type) {
-  std::string all;
+  std::vector<std::string_view> names;
   for (const auto& f : type.fields)
-    if (f.get_object) all += (all.empty() ? "" : ", ") + f.name;
-  return all;
+    if (f.get_object) names.push_back(f.name);
+  return ph::join(names);
 }
 
 class Parser {
@@ -162,16 +159,9 @@ class Parser {
   }
   int count() const { return count_; }
 
-  bool keys(const json& j, const std::string& place, const std::set<std::string_view>& allowed) {
-    bool ok = true;
-    for (const auto& [key, value] : j.items()) {
-      if (allowed.contains(key)) continue;
-      std::string list;
-      for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-      error(place, "unknown key \"" + key + "\" (expected " + list + ")");
-      ok = false;
-    }
-    return ok;
+  void keys(const json& j, const std::string& place, const std::set<std::string_view>& allowed) {
+    for (const std::string& key : ph::unknown_keys(j, allowed))
+      error(place, "unknown key \"" + key + "\" (expected " + ph::join(allowed) + ")");
   }
 
   std::optional<std::string> string(const json& j, const std::string& place) {
@@ -214,8 +204,9 @@ class Parser {
       error(place, "the probe's type is not registered");
       return std::nullopt;
     }
+    ref.field = probe->field(ref.name);
     if (ref.sub.empty()) {
-      const ph::FieldInfo* f = probe->field(ref.name);
+      const ph::FieldInfo* f = ref.field;
       if (!f || !f->get_object) {
         error(place, "the probe has no field \"" + ref.name +
                          "\" that holds an object (fields: " + reference_fields(*probe) + ")");
@@ -234,11 +225,10 @@ class Parser {
                          (type ? " (fields: " + reference_fields(*type) + ")" : ""));
         return std::nullopt;
       }
+      ref.sub_field = f;
       return ref;
     }
-    std::string holders;
-    for (const Holder& h : kHolders)
-      holders += (holders.empty() ? "" : ", ") + std::string(h.field);
+    std::string holders = ph::join(kHolders, [](const Holder& h) { return std::string(h.field); });
     error(place, "\"@" + path + "\": only the probe's fields " + holders + " have fields to name");
     return std::nullopt;
   }
@@ -269,8 +259,7 @@ class Parser {
     }
     std::string here = place + " " + name;
     if (j.size() - 1 != form->args.size()) {
-      std::string want;
-      for (Arg a : form->args) want += (want.empty() ? "" : ", ") + arg_expected(a);
+      std::string want = ph::join(form->args, arg_expected);
       error(here, "takes " + std::to_string(form->args.size()) + " argument(s)" +
                       (want.empty() ? "" : " (" + want + ")") + ", got " +
                       std::to_string(j.size() - 1));
@@ -314,9 +303,8 @@ class Parser {
           if (auto s = string(a, at)) {
             e.text = *s;
             if (!item_row_coded(*s)) {
-              std::string codes;
-              for (const auto& item : item_rows())
-                codes += (codes.empty() ? "" : ", ") + std::string(item.code);
+              std::string codes =
+                  ph::join(item_rows(), [](const auto& item) { return std::string(item.code); });
               error(at, "unknown item \"" + *s + "\" (items: " + codes + ")");
               ok = false;
             }

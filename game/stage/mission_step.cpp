@@ -180,13 +180,11 @@ void MissionStep::write(std::string_view key, int value) {
 
 ph::SceneObject* MissionStep::object(const ObjectRef& ref) {
   if (ref.kind == ObjectRef::Kind::named) return named(ref.name);
-  const ph::TypeInfo* probe = ph::TypeRegistry::instance().find(raycastescript::kTypeName);
-  const ph::FieldInfo* f = probe ? probe->field(ref.name) : nullptr;
+  const ph::FieldInfo* f = ref.field;
   ph::SceneObject* value = f && f->get_object ? f->get_object(r, std::nullopt) : nullptr;
   if (!ref.sub.empty()) {
     ph::Component* holder = value ? value->get(ref.holder) : nullptr;
-    const ph::TypeInfo* type = ph::TypeRegistry::instance().find(ref.holder);
-    const ph::FieldInfo* sub = type ? type->field(ref.sub) : nullptr;
+    const ph::FieldInfo* sub = ref.sub_field;
     value = holder && sub && sub->get_object ? sub->get_object(*holder, std::nullopt) : nullptr;
   }
   return ref.picked ? picked(value, ref.label()) : field(value, ref.label());

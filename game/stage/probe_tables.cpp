@@ -42,14 +42,6 @@ const PurchaseRow kPurchases[] = {
 
 }  // namespace
 
-std::span<const TargetRow> target_rows() {
-  return missions().all_targets();
-}
-
-const TargetRow* target_row_named(std::string_view name) {
-  return missions().target_named(name);
-}
-
 std::span<const ItemRow> item_rows() {
   return kItems;
 }

@@ -27,10 +27,6 @@ struct PurchaseRow {
   bool counts = true;             // raises "counter" (not for energy)
 };
 
-// The aim targets of every story.
-std::span<const TargetRow> target_rows();
-// The target row for an object of that name; null when it is no target.
-const TargetRow* target_row_named(std::string_view name);
 std::span<const ItemRow> item_rows();
 // The item row of that code; null for anything else ("default" included).
 const ItemRow* item_row_coded(std::string_view code);

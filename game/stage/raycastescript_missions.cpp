@@ -39,7 +39,6 @@ std::vector<std::string> raycastescript::check_scene() const {
     for (const TargetRow& target : missions().all_targets()) {
       if (target.code != row.code) continue;
       for (const auto& n : target.names) {
-        if (n.empty()) continue;
         found = found || scene().count_named(n) > 0;
         for (const auto& later : dry.renamed_to) found = found || later == n;
       }

@@ -7,8 +7,8 @@
 #include "engine/core/scene.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/probe_ops.hpp"
+#include "game/stage/mission_book.hpp"
 #include "game/stage/msgbox.hpp"
-#include "game/stage/probe_tables.hpp"
 #include "game/stage/raycastescript.hpp"
 #include "game/state/keys.hpp"
 
@@ -44,7 +44,7 @@ void StageAim::post_hint(std::string_view hint) {
 }
 
 void StageAim::on_collectable(ph::SceneObject& hit) {
-  const TargetRow* row = target_row_named(hit.name());
+  const TargetRow* row = missions().target_named(hit.name());
   if (!row) {
     r_.show_action_button(false);
     return;
@@ -59,25 +59,16 @@ void StageAim::on_collectable(ph::SceneObject& hit) {
   r_.engine().store().set_string(keys::trap, row->code);
   if (row->keep == TargetRow::Keep::hathi) r_.hathi = &hit;
   if (row->keep == TargetRow::Keep::Glov) r_.Glov = &hit;
-  if (row->gloves_warning && !r_.rayactive) {
-    if (r_.type) r_.type->fullText = "make sure u wear gloves";
-    r_.reveal();
-    r_.rayactive = true;
-  }
+  if (row->gloves_warning && !r_.rayactive) post_hint("make sure u wear gloves");
 }
 
 void StageAim::on_interactable(ph::SceneObject& hit) {
   ph::KeyValueStore& s = r_.engine().store();
   if (r_.offer_door(hit)) return;
-  if (hit.name() == "window") {
+  if (hit.name() == "window" || hit.name() == "window1") {
+    // Kept, so the open button opens it.
     set_interactable(r_.open, true);
-    s.set_string(keys::anim, "win");
-    window_ = &hit;
-  }
-  if (hit.name() == "window1") {
-    // Offered like a window; kept too, so the open button opens it.
-    set_interactable(r_.open, true);
-    s.set_string(keys::anim, "win1");
+    s.set_string(keys::anim, hit.name() == "window" ? "win" : "win1");
     window_ = &hit;
   }
 }

@@ -16,8 +16,7 @@ std::optional<std::string_view> stage_hint(int build_index, const raycastescript
   if (h.when == StageHint::When::flag) holds = ray.*h.flag;
   if (h.when == StageHint::When::field_set) {
     // Set means the object is there, active or not.
-    const ph::TypeInfo* type = ph::TypeRegistry::instance().find(raycastescript::kTypeName);
-    const ph::FieldInfo* f = type ? type->field(h.field.name) : nullptr;
+    const ph::FieldInfo* f = h.field.field;
     holds = f && f->get_object && f->get_object(ray, std::nullopt) != nullptr;
   }
   return holds ? std::string_view(h.holds) : std::string_view(h.otherwise);

@@ -106,6 +106,17 @@ TEST(MissionBook, ReportsUnreadableMissingAndClashingStories) {
   EXPECT_EQ(book.by_build_index(3)->steps.at(0).stage, 2);
 }
 
+TEST(MissionBook, EveryCallerOfAFolderHearsOfItsProblems) {
+  test::TempDir dir;
+  BuildList list({"MAINSCREEN", "levelselection", "scene1"});
+  for (int call = 0; call < 2; ++call) {
+    std::vector<std::string> errors;
+    game::use_missions(dir.path(), list, errors);
+    EXPECT_THAT(errors, ::testing::ElementsAre(HasSubstr("no story for stage 1 (scene1)")))
+        << "call " << call;
+  }
+}
+
 // A broken story in a copy of the game's data fails the scene check, under
 // the scene it belongs to, and stops the game.
 TEST(MissionBook, TheSceneCheckListsABrokenStoryUnderItsScene) {
