@@ -104,6 +104,64 @@ TEST_F(ScenarioProgram, DesignatorsReachScriptFieldsTagsAndMissingObjects) {
   EXPECT_NE(r.out.find("tap smokescript.addcoins 6 ignored"), std::string::npos) << r.out;
 }
 
+TEST_F(ScenarioProgram, InspectingCommandsRefuseWhatTheyCannotDo) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"field coins text", "field wants Type.field, not \"text\""},
+      {"field coins NoSuchType.text", "field: unknown type \"NoSuchType\""},
+      {"field @smokescript smokescript.nosuch", "smokescript has no field \"nosuch\" (fields: "},
+      {"field coins Image.color", "field: \"coins\" has no Image"},
+      {"setfield @smokescript smokescript.delay soon",
+       "setfield smokescript.delay: expected a number, got string \"soon\""},
+      {"setfield @smokescript smokescript.panel nowhere", "no object named \"nowhere\""},
+      {"setfield addbtn Image.color [1, 2", "expected \",\" or \"]\" in the list"},
+      {"setfield ghost TextLabel.text \"x\"", "setfield: no object \"ghost\""},
+      {"setfield coins TextLabel.text", "setfield takes 3 to 64 argument(s)"},
+      {"call smokescript", "call wants Type.operation"},
+      {"call NoSuchType.go", "call: unknown type \"NoSuchType\""},
+      {"call smokescript.fly", "smokescript has no operation \"fly\""},
+      {"call smokescript.addcoins", "call: smokescript.addcoins needs an int"},
+      {"call smokescript.addcoin 3", "call: smokescript.addcoin takes no int"},
+      {"call smokescript.addcoins many", "call wants a whole number, not \"many\""},
+      {"visible", "visible takes 1 argument(s)"},
+      {"log a b", "log takes 1 argument(s)"},
+      {"pressnow", "pressnow takes 1 argument(s)"},
+  };
+  for (const auto& c : cases) {
+    auto r = run(std::string("scene smoke\n") + c.line + "\nint coins\n");
+    EXPECT_EQ(r.exit_code, 2) << c.line;
+    EXPECT_NE(r.err.find("error: line 2: "), std::string::npos) << c.line << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.line << "\n" << r.err;
+    EXPECT_EQ(r.out.find("int coins ="), std::string::npos) << c.line;
+  }
+}
+
+TEST_F(ScenarioProgram, CallsOnNoLiveScriptAreIgnoredAndLogQueriesCountSinceTheLastOne) {
+  auto r =
+      run("scene smoke\n"
+          "setactive smoke 0\n"
+          "call smokescript.addcoin\n"
+          "expect int coins 0\n"
+          "log \"no such line\"\n"
+          "expect log \"loaded scene\" 0\n"
+          "scene smoke\n"
+          "expect log \"loaded scene smoke\" 1\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("call smokescript.addcoin ignored\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("log \"no such line\" = 0\n"), std::string::npos) << r.out;
+}
+
+TEST_F(ScenarioProgram, TheSceneFlagStartsAtASceneOutsideTheBuildList) {
+  auto file = dir.write("s.txt", "expect scenename house_preview index -1\n");
+  auto r =
+      test::run_prankhouse({"--headless", "--scene", "house_preview", "--scenario", file.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "scene = house_preview index -1\n");
+}
+
 TEST(CheckScenes, PassesOnTheGameAndNamesWhatIsBrokenInACopy) {
   auto good = test::run_prankhouse({"--check-scenes"});
   EXPECT_EQ(good.exit_code, 0) << good.out << good.err;
