@@ -368,6 +368,12 @@ SceneObject* Builder::object(std::string_view ref, std::string& err) {
 
 std::unique_ptr<Scene> SceneLoader::load(Engine& engine, const std::string& name, int build_index,
                                          std::vector<std::string>& errors) const {
+  // Scenes outside the build list load by name too: keep the name to a file
+  // of the scene folder.
+  if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string::npos) {
+    errors.push_back("scene name \"" + name + "\" must be a file name in the scene folder");
+    return nullptr;
+  }
   return load_file(engine, dir_ / (name + ".json"), name, build_index, errors);
 }
 

@@ -69,6 +69,7 @@ TEST_F(ScenarioProgram, ABadLineStopsAtOnceWithExitCode2) {
       {"scene smoke\nexpect int coins\n", "error: line 2: expect int: expected 1 wanted value"},
       {"scene smoke\nexpect int coins many\n", "is not a whole number"},
       {"scene nowhere\n", "error: line 1: cannot load scene \"nowhere\""},
+      {"scene ../scenes/smoke\n", "must be a file name in the scene folder"},
       {"int\n", "error: line 1: int takes 1 argument"},
       {"expect press x 1\n", "is not a query"},
       {"active @NoSuchType.field\n", "unknown type \"NoSuchType\""},
