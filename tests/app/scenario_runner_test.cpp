@@ -109,8 +109,14 @@ TEST_F(ScenarioProgram, InspectingCommandsRefuseWhatTheyCannotDo) {
   struct Case {
     const char* line;
     const char* error;
+    const char* scene = "smoke";
   };
   const Case cases[] = {
+      {"setfield @TeacherAI TeacherAI.walk_speed fast",
+       "setfield TeacherAI.walk_speed: expected a number, got string \"fast\"", "scene1"},
+      {"field Table_5B BoxCollider.width", "BoxCollider has no field \"width\"", "scene1"},
+      {"setfield Table_5B BoxCollider.size [1, 2]", "expected [x, y, z], got array [1,2]",
+       "scene1"},
       {"field coins text", "field wants Type.field, not \"text\""},
       {"field coins NoSuchType.text", "field: unknown type \"NoSuchType\""},
       {"field @smokescript smokescript.nosuch", "smokescript has no field \"nosuch\" (fields: "},
@@ -132,7 +138,7 @@ TEST_F(ScenarioProgram, InspectingCommandsRefuseWhatTheyCannotDo) {
       {"pressnow", "pressnow takes 1 argument(s)"},
   };
   for (const auto& c : cases) {
-    auto r = run(std::string("scene smoke\n") + c.line + "\nint coins\n");
+    auto r = run(std::string("scene ") + c.scene + "\n" + c.line + "\nint coins\n");
     EXPECT_EQ(r.exit_code, 2) << c.line;
     EXPECT_NE(r.err.find("error: line 2: "), std::string::npos) << c.line << "\n" << r.err;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.line << "\n" << r.err;
