@@ -18,6 +18,36 @@ std::string fixed(double v, int places) {
   return s;
 }
 
+bool is_mark(char c) {
+  return c == '[' || c == ']' || c == '{' || c == '}' || c == ',' || c == ':';
+}
+
+// The parts of a list: brackets, commas and colons alone, quoted strings
+// whole (with their quotes), other runs of characters between blanks.
+std::vector<std::string> list_parts(std::string_view text) {
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == ' ' || c == '\t') {
+      ++i;
+    } else if (is_mark(c)) {
+      parts.emplace_back(1, c);
+      ++i;
+    } else if (c == '"') {
+      std::size_t start = i++;
+      while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+      i = std::min(i + 1, text.size());
+      parts.emplace_back(text.substr(start, i - start));
+    } else {
+      std::size_t start = i;
+      while (i < text.size() && text[i] != ' ' && text[i] != '\t' && !is_mark(text[i])) ++i;
+      parts.emplace_back(text.substr(start, i - start));
+    }
+  }
+  return parts;
+}
+
 }  // namespace
 
 QueryValue QueryValue::of_int(std::int64_t v) {
@@ -51,6 +81,13 @@ QueryValue QueryValue::of_decimals(std::vector<double> v, int places) {
   q.places = places;
   return q;
 }
+QueryValue QueryValue::of_list(std::string shown, int places) {
+  QueryValue q;
+  q.kind = Kind::list;
+  q.text = std::move(shown);
+  q.places = places;
+  return q;
+}
 QueryValue QueryValue::none() {
   return QueryValue{};
 }
@@ -80,6 +117,8 @@ std::string QueryValue::shown() const {
     }
     case Kind::scene:
       return text + " index " + std::to_string(scene_index);
+    case Kind::list:
+      return text;
     case Kind::missing:
       return "-";
   }
@@ -153,6 +192,29 @@ std::optional<bool> QueryValue::matches(const std::vector<Word>& wanted, std::st
       }
       error = "wanted NAME or NAME index N";
       return std::nullopt;
+    }
+    case Kind::list: {
+      // The wanted words may split the list anywhere blanks fall.
+      std::string joined;
+      for (const auto& w : wanted)
+        joined +=
+            (joined.empty() ? "" : " ") + (w.quoted && wanted.size() > 1 ? quote(w.text) : w.text);
+      if (joined.empty()) {
+        error = "no wanted value";
+        return std::nullopt;
+      }
+      auto have = list_parts(text);
+      auto want = list_parts(joined);
+      if (have.size() != want.size()) return false;
+      double tolerance = 0.5 * std::pow(10.0, -places) + 1e-9;
+      for (std::size_t i = 0; i < have.size(); ++i) {
+        if (have[i] == want[i]) continue;
+        double a = 0, b = 0;
+        if (!parse_decimal(have[i], a) || !parse_decimal(want[i], b) ||
+            std::fabs(a - b) > tolerance)
+          return false;
+      }
+      return true;
     }
   }
   return false;

@@ -12,7 +12,8 @@ namespace ph::app {
 
 // What a query found, and how an expectation is compared with it.
 struct QueryValue {
-  enum class Kind { integer, text, word, integers, decimals, scale, scene, missing };
+  // `list`: a bracketed value such as "[a, 1.50]", compared item by item.
+  enum class Kind { integer, text, word, integers, decimals, scale, scene, list, missing };
   Kind kind = Kind::missing;
   std::int64_t integer = 0;
   std::string text;
@@ -27,6 +28,8 @@ struct QueryValue {
   static QueryValue of_word(std::string v);
   static QueryValue of_ints(std::vector<std::int64_t> v);
   static QueryValue of_decimals(std::vector<double> v, int places);
+  // Numbers in it match to `places` places.
+  static QueryValue of_list(std::string shown, int places);
   static QueryValue none();
 
   std::string shown() const;

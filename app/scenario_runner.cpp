@@ -29,6 +29,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine, SimulatedAds& ads, std::ostream& 
   target_time_ = start_time_;
   add_actions(core_actions());
   add_queries(core_queries());
+  add_actions(inspect_actions());
+  add_queries(inspect_queries());
 }
 
 void ScenarioRunner::add_query(std::string name, int arity, Query query) {
@@ -141,6 +143,8 @@ bool ScenarioRunner::run_query(int number, const std::vector<Word>& words, bool 
   if (fail) return bad_line(number, fail->message);
   std::string label = name == "scenename" ? "scene" : name;
   std::string subject = join(words, first + 1, first + 1 + arity);
+  // The text a log query looks for is shown as it is written.
+  if (name == "log") subject = quote(words[first + 1].text);
   std::string line = label + (subject.empty() ? "" : " " + subject) + " = " + value.shown();
   if (!expect) {
     out_ << line << "\n";

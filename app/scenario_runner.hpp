@@ -14,6 +14,7 @@
 
 #include "app/query_value.hpp"
 #include "app/scenario_words.hpp"
+#include "engine/core/log.hpp"
 
 namespace ph {
 class Engine;
@@ -72,6 +73,8 @@ class ScenarioRunner {
   // Resolves a designator; a malformed one fails the command.
   SceneObject* object(const Word& des, std::optional<Failure>& fail);
   std::ostream& out() { return out_; }
+  // What the game logged since the runner started (or was last asked).
+  LogRecorder& log() { return log_; }
 
  private:
   struct QueryEntry {
@@ -99,11 +102,15 @@ class ScenarioRunner {
   double start_time_ = 0;
   double target_time_ = 0;
   bool failed_ = false;
+  LogRecorder log_;
 };
 
 // The runner's own commands: the ones about time, the store, scenes and
 // presses, and the queries of what the game shows.
 std::span<const ScenarioRunner::ActionRow> core_actions();
 std::span<const ScenarioRunner::QueryRow> core_queries();
+// Looking inside: fields, operations, what objects show, the log.
+std::span<const ScenarioRunner::ActionRow> inspect_actions();
+std::span<const ScenarioRunner::QueryRow> inspect_queries();
 
 }  // namespace ph::app

@@ -65,6 +65,22 @@ std::string FieldCodec<AnimState>::read(const nlohmann::json& j, RefResolver& r,
   return {};
 }
 
+nlohmann::json FieldCodec<AnimState>::write(const AnimState& s) {
+  if (s.duration == 0 && !s.loop && s.keys.empty()) return s.name;
+  nlohmann::json keys = nlohmann::json::array();
+  for (const AnimKey& k : s.keys) {
+    nlohmann::json key = {{"t", static_cast<double>(k.t)}};
+    if (k.position) key["position"] = FieldCodec<Vec3>::write(*k.position);
+    if (k.rotation) key["rotation"] = FieldCodec<Vec3>::write(*k.rotation);
+    if (k.scale) key["scale"] = FieldCodec<Vec3>::write(*k.scale);
+    keys.push_back(std::move(key));
+  }
+  return {{"name", s.name},
+          {"duration", static_cast<double>(s.duration)},
+          {"loop", s.loop},
+          {"keys", std::move(keys)}};
+}
+
 const AnimState* Animator::find(std::string_view state) const {
   for (const auto& s : states)
     if (s.name == state) return &s;

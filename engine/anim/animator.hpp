@@ -70,6 +70,8 @@ struct FieldCodec<AnimState> {
            "\"rotation\", \"scale\"}]}";
   }
   static std::string read(const nlohmann::json& j, RefResolver& r, AnimState& out);
+  // A state with nothing but a name is written as its name.
+  static nlohmann::json write(const AnimState& s);
 };
 
 }  // namespace ph

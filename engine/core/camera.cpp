@@ -16,6 +16,15 @@ Ray Camera::viewport_ray(Vec2 viewport) const {
   return {o.position(), dir};
 }
 
+bool Camera::in_view(Vec3 world_point) const {
+  const SceneObject& o = object();
+  Vec3 local = o.rotation().conjugate().rotate(world_point - o.position());
+  if (local.z < near_clip || local.z > far_clip) return false;
+  float tan_half = std::tan(fov * 0.5f * kDegToRad);
+  return std::fabs(local.y) <= local.z * tan_half &&
+         std::fabs(local.x) <= local.z * tan_half * aspect;
+}
+
 Camera* main_camera(const Scene& scene) {
   for (SceneObject* o : scene.find_all_with_tag("MainCamera"))
     if (auto* c = o->get<Camera>(); c && c->live()) return c;

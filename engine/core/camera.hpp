@@ -29,6 +29,9 @@ class Camera : public Component {
   // A ray from the camera through a viewport point ((0,0) bottom left,
   // (1,1) top right).
   Ray viewport_ray(Vec2 viewport) const;
+  // Whether a point of the world lies inside what the camera shows (between
+  // its clip planes, within its field of view).
+  bool in_view(Vec3 world_point) const;
 };
 
 // The camera the game treats as the main one: the first camera that is on

@@ -80,12 +80,8 @@ void Engine::replace_scene(std::unique_ptr<Scene> scene) {
 bool Engine::load_scene_now(const std::string& name, std::vector<std::string>* errors) {
   std::vector<std::string> local;
   std::vector<std::string>& errs = errors ? *errors : local;
+  // A scene outside the build list (a test room) loads by name, with no index.
   int index = build_list_.index_of(name);
-  if (index < 0) {
-    errs.push_back("scene \"" + name + "\" is not in the build list");
-    log_error("engine: cannot load: ", errs.back());
-    return false;
-  }
   if (!factory_) {
     errs.push_back("no scene factory is set");
     return false;

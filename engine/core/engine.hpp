@@ -66,8 +66,9 @@ class Engine {
   Scene* scene() { return scene_.get(); }
   // Puts a scene built elsewhere (tests) in place of the current one.
   void set_scene(std::unique_ptr<Scene> scene);
-  // Loads a scene by name now, between frames. On failure the current scene
-  // stays and `errors` says why.
+  // Loads a scene by name now, between frames; one outside the build list
+  // gets the index -1. On failure the current scene stays and `errors` says
+  // why.
   bool load_scene_now(const std::string& name, std::vector<std::string>* errors = nullptr);
   // Loads at the end of the current frame, as scripts do.
   void request_load(std::string name);

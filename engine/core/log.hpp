@@ -1,5 +1,7 @@
 #pragma once
 // Debug log with levels, written to standard error. Tests can swap the sink.
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -20,6 +22,30 @@ class Log {
   // Replaces the sink (standard error by default); returns the previous one.
   static LogSink set_sink(LogSink sink);
   static bool parse_level(std::string_view text, LogLevel& out);
+};
+
+// Keeps the lines logged while it lives, at every level (also those below the
+// output level, which are then formatted but not written), so that a tool can
+// ask what was said. One at a time: a newer recorder takes over until it goes.
+// The oldest lines go first once more than `max_bytes` are kept.
+class LogRecorder {
+ public:
+  explicit LogRecorder(std::size_t max_bytes = std::size_t{4} << 20);
+  LogRecorder(const LogRecorder&) = delete;
+  LogRecorder& operator=(const LogRecorder&) = delete;
+  ~LogRecorder();
+
+  // How many kept lines hold `text`; then forgets them all.
+  std::size_t count_and_clear(std::string_view text);
+
+ private:
+  friend class Log;
+  void keep(std::string_view line);
+
+  std::size_t max_bytes_;
+  std::size_t bytes_ = 0;
+  std::deque<std::string> lines_;
+  LogRecorder* previous_;
 };
 
 // Joins any streamable values into one string.

@@ -9,11 +9,13 @@ namespace {
 
 // Closest hit among colliders on the layers of the mask.
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(const btVector3& ray_from, const btVector3& ray_to, std::uint32_t layer_mask)
-      : from(ray_from), delta(ray_to - ray_from), mask(layer_mask) {}
+  RayCallback(const btVector3& ray_from, const btVector3& ray_to, std::uint32_t layer_mask,
+              int groups)
+      : from(ray_from), delta(ray_to - ray_from), mask(layer_mask), group_mask(groups) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (proxy->m_collisionFilterGroup == 0) return false;  // a body without colliders
+    if (!(proxy->m_collisionFilterGroup & group_mask)) return false;
     // Bullet visits the boxes along the ray in no particular order; skip the
     // exact test for a box that starts beyond the closest hit so far.
     return box_entry(proxy->m_aabbMin, proxy->m_aabbMax) <= m_closestHitFraction;
@@ -56,23 +58,22 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   btVector3 from;
   btVector3 delta;
   std::uint32_t mask;
+  int group_mask;
   ColliderEntry* hit = nullptr;
   btVector3 normal{0, 0, 0};
 };
 
-}  // namespace
-
-std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float max_distance,
-                                                std::uint32_t layer_mask) const {
+std::optional<RaycastHit> cast(PhysicsWorld::Impl& impl, const Ray& ray, float max_distance,
+                               std::uint32_t layer_mask, int groups) {
   Vec3 dir = normalized(ray.direction);
   if (!(max_distance > 0) || dir == Vec3{} || !finite(ray.origin) || !finite(dir))
     return std::nullopt;
-  impl_->flush();
+  impl.flush();
   float len = std::min(max_distance, kMaxRayLength);
   btVector3 from = to_bt(ray.origin);
   btVector3 to = to_bt(ray.origin + dir * len);
-  RayCallback cb(from, to, layer_mask);
-  impl_->world.rayTest(from, to, cb);
+  RayCallback cb(from, to, layer_mask, groups);
+  impl.world.rayTest(from, to, cb);
   if (!cb.hit) return std::nullopt;
   RaycastHit hit;
   hit.collider = cb.hit->collider;
@@ -80,6 +81,18 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float max_distan
   hit.point = ray.origin + dir * hit.distance;
   hit.normal = normalized(from_bt(cb.normal));
   return hit;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float max_distance,
+                                                std::uint32_t layer_mask) const {
+  return cast(*impl_, ray, max_distance, layer_mask, ~0);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast_static(const Ray& ray, float max_distance,
+                                                       std::uint32_t layer_mask) const {
+  return cast(*impl_, ray, max_distance, layer_mask, kStaticGroup);
 }
 
 }  // namespace ph

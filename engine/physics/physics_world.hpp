@@ -38,6 +38,11 @@ class PhysicsWorld : public SceneSystem {
   std::optional<RaycastHit> raycast(const Ray& ray, float max_distance,
                                     std::uint32_t layer_mask = kDefaultRayLayers) const;
 
+  // The same, against static geometry only: solid colliders without a rigid
+  // body (walls, floors, furniture that never moves).
+  std::optional<RaycastHit> raycast_static(const Ray& ray, float max_distance,
+                                           std::uint32_t layer_mask = kDefaultRayLayers) const;
+
   Vec3 gravity() const;
   void set_gravity(Vec3 g);
 

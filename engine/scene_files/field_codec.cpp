@@ -1,5 +1,7 @@
 #include "engine/scene_files/field_codec.hpp"
 
+#include "engine/scene_files/scene_refs.hpp"
+
 namespace ph {
 
 std::string describe_json(const nlohmann::json& j) {
@@ -16,11 +18,19 @@ std::string FieldCodec<Vec3>::read(const nlohmann::json& j, RefResolver&, Vec3& 
   return {};
 }
 
+nlohmann::json FieldCodec<Vec3>::write(Vec3 v) {
+  return {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
+}
+
 std::string FieldCodec<Vec2>::read(const nlohmann::json& j, RefResolver&, Vec2& out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
     return "expected " + expected() + ", got " + describe_json(j);
   out = {j[0].get<float>(), j[1].get<float>()};
   return {};
+}
+
+nlohmann::json FieldCodec<Vec2>::write(Vec2 v) {
+  return {static_cast<double>(v.x), static_cast<double>(v.y)};
 }
 
 std::string FieldCodec<Color>::read(const nlohmann::json& j, RefResolver&, Color& out) {
@@ -37,6 +47,10 @@ std::string FieldCodec<Color>::read(const nlohmann::json& j, RefResolver&, Color
   return {};
 }
 
+nlohmann::json FieldCodec<Color>::write(Color v) {
+  return {v.byte(0), v.byte(1), v.byte(2), v.byte(3)};
+}
+
 std::string FieldCodec<SceneObject*>::read(const nlohmann::json& j, RefResolver& r,
                                            SceneObject*& out) {
   if (j.is_null()) {
@@ -49,6 +63,11 @@ std::string FieldCodec<SceneObject*>::read(const nlohmann::json& j, RefResolver&
   if (!o) return err;
   out = o;
   return {};
+}
+
+nlohmann::json FieldCodec<SceneObject*>::write(const SceneObject* v) {
+  if (!v) return nullptr;
+  return scene_ref_of(*v);
 }
 
 std::string read_component_ref(const nlohmann::json& j, RefResolver& r, std::string_view wanted,
@@ -75,6 +94,11 @@ std::string read_component_ref(const nlohmann::json& j, RefResolver& r, std::str
   if (!c) return "object \"" + o->path() + "\" has no " + std::string(type_part);
   out = c;
   return {};
+}
+
+nlohmann::json write_component_ref(const Component* c) {
+  if (!c) return nullptr;
+  return scene_ref_of(c->object()) + "#" + std::string(c->type_name());
 }
 
 }  // namespace ph

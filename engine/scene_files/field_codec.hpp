@@ -1,6 +1,8 @@
 #pragma once
-// How a field of each C++ type is read from a scene-file value. Every read
-// returns "" or a message saying what was expected.
+// How a field of each C++ type is read from a scene-file value, and written
+// back the way a scene file spells it (for tools that show and change fields
+// of a running scene). Every read returns "" or a message saying what was
+// expected. A codec without a write is read-only to tools.
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -38,6 +40,7 @@ struct FieldCodec<bool> {
     out = j.get<bool>();
     return {};
   }
+  static nlohmann::json write(bool v) { return v; }
 };
 
 template <>
@@ -57,6 +60,7 @@ struct FieldCodec<std::int32_t> {
     if (j.is_number_unsigned()) return "number " + j.dump() + " is outside the 32-bit range";
     return "expected " + expected() + ", got " + describe_json(j);
   }
+  static nlohmann::json write(std::int32_t v) { return v; }
 };
 
 template <class F>
@@ -68,6 +72,7 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     out = j.get<F>();
     return {};
   }
+  static nlohmann::json write(F v) { return static_cast<double>(v); }
 };
 
 template <>
@@ -79,6 +84,7 @@ struct FieldCodec<std::string> {
     out = j.get<std::string>();
     return {};
   }
+  static nlohmann::json write(const std::string& v) { return v; }
 };
 
 template <>
@@ -86,6 +92,7 @@ struct FieldCodec<Vec3> {
   static constexpr bool is_reference = false;
   static std::string expected() { return "[x, y, z]"; }
   static std::string read(const nlohmann::json& j, RefResolver&, Vec3& out);
+  static nlohmann::json write(Vec3 v);
 };
 
 template <>
@@ -93,6 +100,7 @@ struct FieldCodec<Vec2> {
   static constexpr bool is_reference = false;
   static std::string expected() { return "[x, y]"; }
   static std::string read(const nlohmann::json& j, RefResolver&, Vec2& out);
+  static nlohmann::json write(Vec2 v);
 };
 
 template <>
@@ -100,6 +108,7 @@ struct FieldCodec<Color> {
   static constexpr bool is_reference = false;
   static std::string expected() { return "[r, g, b] or [r, g, b, a] with 0-255 values"; }
   static std::string read(const nlohmann::json& j, RefResolver&, Color& out);
+  static nlohmann::json write(Color v);
 };
 
 template <>
@@ -107,11 +116,15 @@ struct FieldCodec<SceneObject*> {
   static constexpr bool is_reference = true;
   static std::string expected() { return "an object name or path, or null"; }
   static std::string read(const nlohmann::json& j, RefResolver& r, SceneObject*& out);
+  // The object's name, or its path where names repeat; null for none.
+  static nlohmann::json write(const SceneObject* v);
   static SceneObject* object(SceneObject* v, std::optional<std::size_t>) { return v; }
 };
 
 std::string read_component_ref(const nlohmann::json& j, RefResolver& r, std::string_view wanted,
                                Component*& out);
+// "object#Type", or null.
+nlohmann::json write_component_ref(const Component* c);
 
 // A reference to a component: "object#Type", or "object" for its first
 // component of the field's type.
@@ -140,6 +153,7 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     return "\"" + j.get<std::string>() + "\" is not a " + std::string(T::kTypeName);
   }
+  static nlohmann::json write(const T* v) { return write_component_ref(v); }
   static SceneObject* object(T* v, std::optional<std::size_t>) {
     return v ? &v->object() : nullptr;
   }
@@ -158,6 +172,14 @@ struct FieldCodec<std::vector<E>> {
     }
     out = std::move(values);
     return {};
+  }
+  static nlohmann::json write(const std::vector<E>& v) requires requires(const E& e) {
+    FieldCodec<E>::write(e);
+  }
+  {
+    nlohmann::json out = nlohmann::json::array();
+    for (const E& e : v) out.push_back(FieldCodec<E>::write(e));
+    return out;
   }
   static SceneObject* object(const std::vector<E>& v, std::optional<std::size_t> i) {
     if constexpr (FieldCodec<E>::is_reference) {

@@ -8,6 +8,7 @@
 #include "engine/scene_files/field_codec.hpp"
 #include "engine/scene_files/generators.hpp"
 #include "engine/scene_files/json_file.hpp"
+#include "engine/scene_files/scene_refs.hpp"
 #include "engine/scene_files/type_registry.hpp"
 
 namespace ph {
@@ -360,40 +361,19 @@ void Builder::apply_fields() {
 }
 
 SceneObject* Builder::object(std::string_view ref, std::string& err) {
-  if (ref.empty()) {
-    err = "empty reference";
-    return nullptr;
-  }
-  if (ref.find('/') != std::string_view::npos) {
-    auto all = scene_.find_path_all(ref);
-    if (all.empty()) {
-      err = "no object at path \"" + std::string(ref) + "\"";
-      return nullptr;
-    }
-    if (all.size() > 1) {
-      err = "path \"" + std::string(ref) + "\" matches " + std::to_string(all.size()) +
-            " objects; give a longer path";
-      return nullptr;
-    }
-    return all.front();
-  }
-  std::size_t n = scene_.count_named(ref);
-  if (n == 0) {
-    err = "no object named \"" + std::string(ref) + "\"";
-    return nullptr;
-  }
-  if (n > 1) {
-    err = "\"" + std::string(ref) + "\" names " + std::to_string(n) +
-          " objects; give a path such as \"parent/" + std::string(ref) + "\"";
-    return nullptr;
-  }
-  return scene_.find_any(ref);
+  return resolve_scene_ref(scene_, ref, err);
 }
 
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::load(Engine& engine, const std::string& name, int build_index,
                                          std::vector<std::string>& errors) const {
+  // Scenes outside the build list load by name too: keep the name to a file
+  // of the scene folder.
+  if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string::npos) {
+    errors.push_back("scene name \"" + name + "\" must be a file name in the scene folder");
+    return nullptr;
+  }
   return load_file(engine, dir_ / (name + ".json"), name, build_index, errors);
 }
 

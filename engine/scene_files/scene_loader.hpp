@@ -36,8 +36,9 @@ class SceneLoader {
   explicit SceneLoader(std::filesystem::path scenes_dir) : dir_(std::move(scenes_dir)) {}
 
   const std::filesystem::path& scenes_dir() const { return dir_; }
-  // Builds scene `name` from "<scenes_dir>/<name>.json". On any error returns
-  // null with every problem found in `errors`.
+  // Builds scene `name` from "<scenes_dir>/<name>.json"; a name with a
+  // folder in it is refused. On any error returns null with every problem
+  // found in `errors`.
   std::unique_ptr<Scene> load(Engine& engine, const std::string& name, int build_index,
                               std::vector<std::string>& errors) const;
   // Same, from an explicit file.

@@ -37,6 +37,12 @@ class TypeBuilder {
     f.set = [member](Component& c, const nlohmann::json& j, RefResolver& r) {
       return FieldCodec<V>::read(j, r, static_cast<T&>(c).*member);
     };
+    if constexpr (requires(const V& v) { FieldCodec<V>::write(v); }) {
+      f.get = [member](const Component& c) {
+        return nlohmann::json(FieldCodec<V>::write(static_cast<const T&>(c).*member));
+      };
+    }
+    f.is_reference = FieldCodec<V>::is_reference;
     if constexpr (FieldCodec<V>::is_reference) {
       f.get_object = [member](const Component& c, std::optional<std::size_t> i) {
         return FieldCodec<V>::object(static_cast<const T&>(c).*member, i);

@@ -32,6 +32,11 @@ struct FieldInfo {
   std::function<std::string(Component&, const nlohmann::json&, RefResolver&)> set;
   // For reference fields (and arrays of them): the object held, or null.
   std::function<SceneObject*(const Component&, std::optional<std::size_t>)> get_object;
+  // The value as a scene file would spell it; empty for a type that cannot
+  // be written back.
+  std::function<nlohmann::json(const Component&)> get;
+  // Its strings name objects (or components), not text.
+  bool is_reference = false;
 };
 
 struct OperationInfo {

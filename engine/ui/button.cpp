@@ -67,4 +67,12 @@ std::string FieldCodec<ButtonBinding>::read(const nlohmann::json& j, RefResolver
   return {};
 }
 
+nlohmann::json FieldCodec<ButtonBinding>::write(const ButtonBinding& b) {
+  nlohmann::json j = {{"object", FieldCodec<SceneObject*>::write(b.object)},
+                      {"script", b.script},
+                      {"operation", b.operation}};
+  if (b.arg) j["int"] = *b.arg;
+  return j;
+}
+
 }  // namespace ph

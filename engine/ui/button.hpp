@@ -41,6 +41,7 @@ struct FieldCodec<ButtonBinding> {
     return "{\"object\": name, \"script\": type, \"operation\": name, \"int\": optional number}";
   }
   static std::string read(const nlohmann::json& j, RefResolver& r, ButtonBinding& out);
+  static nlohmann::json write(const ButtonBinding& b);
   static SceneObject* object(const ButtonBinding& b, std::optional<std::size_t>) {
     return b.object;
   }

@@ -47,6 +47,10 @@ std::string FieldCodec<DailyReward>::read(const nlohmann::json& j, RefResolver& 
   return {};
 }
 
+nlohmann::json FieldCodec<DailyReward>::write(const DailyReward& v) {
+  return {{"amount", v.amount}, {"unit", v.unit}};
+}
+
 namespace {
 
 // Fills `{0}` and `{1}` in a message.

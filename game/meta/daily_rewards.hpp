@@ -39,6 +39,7 @@ struct FieldCodec<DailyReward> {
   static constexpr bool is_reference = false;
   static std::string expected() { return "{\"amount\": whole number, \"unit\": string}"; }
   static std::string read(const nlohmann::json& j, RefResolver& r, DailyReward& out);
+  static nlohmann::json write(const DailyReward& v);
 };
 
 class DailyRewards : public Script {

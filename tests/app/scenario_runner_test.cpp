@@ -69,6 +69,7 @@ TEST_F(ScenarioProgram, ABadLineStopsAtOnceWithExitCode2) {
       {"scene smoke\nexpect int coins\n", "error: line 2: expect int: expected 1 wanted value"},
       {"scene smoke\nexpect int coins many\n", "is not a whole number"},
       {"scene nowhere\n", "error: line 1: cannot load scene \"nowhere\""},
+      {"scene ../scenes/smoke\n", "must be a file name in the scene folder"},
       {"int\n", "error: line 1: int takes 1 argument"},
       {"expect press x 1\n", "is not a query"},
       {"active @NoSuchType.field\n", "unknown type \"NoSuchType\""},
@@ -102,6 +103,70 @@ TEST_F(ScenarioProgram, DesignatorsReachScriptFieldsTagsAndMissingObjects) {
           "expect int coins 5\n");
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("tap smokescript.addcoins 6 ignored"), std::string::npos) << r.out;
+}
+
+TEST_F(ScenarioProgram, InspectingCommandsRefuseWhatTheyCannotDo) {
+  struct Case {
+    const char* line;
+    const char* error;
+    const char* scene = "smoke";
+  };
+  const Case cases[] = {
+      {"setfield @TeacherAI TeacherAI.walk_speed fast",
+       "setfield TeacherAI.walk_speed: expected a number, got string \"fast\"", "scene1"},
+      {"field Table_5B BoxCollider.width", "BoxCollider has no field \"width\"", "scene1"},
+      {"setfield Table_5B BoxCollider.size [1, 2]", "expected [x, y, z], got array [1,2]",
+       "scene1"},
+      {"field coins text", "field wants Type.field, not \"text\""},
+      {"field coins NoSuchType.text", "field: unknown type \"NoSuchType\""},
+      {"field @smokescript smokescript.nosuch", "smokescript has no field \"nosuch\" (fields: "},
+      {"field coins Image.color", "field: \"coins\" has no Image"},
+      {"setfield @smokescript smokescript.delay soon",
+       "setfield smokescript.delay: expected a number, got string \"soon\""},
+      {"setfield @smokescript smokescript.panel nowhere", "no object named \"nowhere\""},
+      {"setfield addbtn Image.color [1, 2", "expected \",\" or \"]\" in the list"},
+      {"setfield ghost TextLabel.text \"x\"", "setfield: no object \"ghost\""},
+      {"setfield coins TextLabel.text", "setfield takes 3 to 64 argument(s)"},
+      {"call smokescript", "call wants Type.operation"},
+      {"call NoSuchType.go", "call: unknown type \"NoSuchType\""},
+      {"call smokescript.fly", "smokescript has no operation \"fly\""},
+      {"call smokescript.addcoins", "call: smokescript.addcoins needs an int"},
+      {"call smokescript.addcoin 3", "call: smokescript.addcoin takes no int"},
+      {"call smokescript.addcoins many", "call wants a whole number, not \"many\""},
+      {"visible", "visible takes 1 argument(s)"},
+      {"log a b", "log takes 1 argument(s)"},
+      {"pressnow", "pressnow takes 1 argument(s)"},
+  };
+  for (const auto& c : cases) {
+    auto r = run(std::string("scene ") + c.scene + "\n" + c.line + "\nint coins\n");
+    EXPECT_EQ(r.exit_code, 2) << c.line;
+    EXPECT_NE(r.err.find("error: line 2: "), std::string::npos) << c.line << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.line << "\n" << r.err;
+    EXPECT_EQ(r.out.find("int coins ="), std::string::npos) << c.line;
+  }
+}
+
+TEST_F(ScenarioProgram, CallsOnNoLiveScriptAreIgnoredAndLogQueriesCountSinceTheLastOne) {
+  auto r =
+      run("scene smoke\n"
+          "setactive smoke 0\n"
+          "call smokescript.addcoin\n"
+          "expect int coins 0\n"
+          "log \"no such line\"\n"
+          "expect log \"loaded scene\" 0\n"
+          "scene smoke\n"
+          "expect log \"loaded scene smoke\" 1\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("call smokescript.addcoin ignored\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("log \"no such line\" = 0\n"), std::string::npos) << r.out;
+}
+
+TEST_F(ScenarioProgram, TheSceneFlagStartsAtASceneOutsideTheBuildList) {
+  auto file = dir.write("s.txt", "expect scenename house_preview index -1\n");
+  auto r =
+      test::run_prankhouse({"--headless", "--scene", "house_preview", "--scenario", file.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "scene = house_preview index -1\n");
 }
 
 TEST(CheckScenes, PassesOnTheGameAndNamesWhatIsBrokenInACopy) {

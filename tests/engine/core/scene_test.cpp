@@ -140,6 +140,29 @@ TEST(SceneLoad, ARequestedLoadHappensAtTheEndOfTheFrame) {
   EXPECT_EQ(w.engine.scene()->build_index(), 1);
 }
 
+TEST(SceneLoad, ASceneOutsideTheBuildListLoadsByNameWithNoIndex) {
+  test::TestWorld w;
+  w.engine.build_list() = BuildList({std::string("first"), std::string("next")});
+  w.engine.set_scene_factory(
+      [](Engine& e, const std::string& name, int index, std::vector<std::string>& errors) {
+        if (name == "missing") {
+          errors.push_back("missing.json: no such scene file");
+          return std::unique_ptr<Scene>();
+        }
+        return std::make_unique<Scene>(e, name, index);
+      });
+  w.wake();
+  ASSERT_TRUE(w.engine.load_scene_now("room"));
+  EXPECT_EQ(w.engine.scene()->name(), "room");
+  EXPECT_EQ(w.engine.scene()->build_index(), -1);
+  ASSERT_TRUE(w.engine.load_scene_now("next"));
+  EXPECT_EQ(w.engine.scene()->build_index(), 1);
+  std::vector<std::string> errors;
+  EXPECT_FALSE(w.engine.load_scene_now("missing", &errors));
+  EXPECT_EQ(errors, std::vector<std::string>{"missing.json: no such scene file"});
+  EXPECT_EQ(w.engine.scene()->name(), "next");
+}
+
 TEST(SceneObjectTransform, ParentingKeepsTheWorldPlaceWhenAsked) {
   test::TestWorld w;
   SceneObject& parent = w.scene().create("holder");

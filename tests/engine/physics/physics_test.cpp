@@ -158,6 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"Trigger", [](BoxCollider& c) { c.is_trigger = true; }, kDefaultRayLayers, true}),
     [](const auto& param_info) { return param_info.param.name; });
 
+TEST_F(PhysicsTest, StaticRaySeesOnlyCollidersWithoutABody) {
+  Rigidbody& body = ball("body", {0, 0, 3});
+  body.is_kinematic = true;
+  box("trigger", {0, 0, 5}).is_trigger = true;
+  BoxCollider& wall = box("wall", {0, 0, 8});
+  world.wake();
+  steps(1);
+  auto all = ray_z({0, 0, 0});
+  ASSERT_TRUE(all);
+  EXPECT_EQ(&all->collider->object(), &body.object());
+  auto fixed = physics().raycast_static({{0, 0, 0}, {0, 0, 1}}, 100);
+  ASSERT_TRUE(fixed);
+  EXPECT_EQ(fixed->collider, &wall);
+  EXPECT_NEAR(fixed->distance, 7.5f, kEps);
+  EXPECT_FALSE(physics().raycast_static({{0, 0, 0}, {0, 0, 1}}, 7));
+}
+
 TEST_F(PhysicsTest, ColliderMovedOrResizedIsHitAtItsNewPlaceAfterAStep) {
   struct Case {
     const char* name;
@@ -464,6 +481,32 @@ TEST(PhysicsCamera, ViewportCentreRayPointsAlongTheCameraForward) {
   EXPECT_NEAR(r.direction.x, f.x, 1e-5f);
   EXPECT_NEAR(r.direction.y, f.y, 1e-5f);
   EXPECT_NEAR(r.direction.z, f.z, 1e-5f);
+}
+
+TEST(PhysicsCamera, InViewHoldsPointsWithinTheFieldOfViewAndClipPlanes) {
+  test::TestWorld world;
+  SceneObject& o = world.scene().create("cam");
+  o.set_position({0, 1, 0});
+  o.set_rotation(Quat::euler({0, 90, 0}));  // looking along +x
+  auto& cam = o.add<Camera>();
+  cam.fov = 90;
+  cam.aspect = 2;
+  cam.far_clip = 50;
+  world.wake();
+  struct Case {
+    Vec3 point;
+    bool seen;
+  };
+  const Case cases[] = {
+      {{10, 1, 0}, true},                            // straight ahead
+      {{-10, 1, 0}, false},                          // behind
+      {{10, 10.5f, 0}, true},                        // just inside the top edge (45 degrees up)
+      {{10, 11.5f, 0}, false}, {{10, 1, 19}, true},  // wide: twice the height
+      {{10, 1, 21}, false},    {{60, 1, 0}, false},  // beyond the far plane
+      {{0.01f, 1, 0}, false},                        // nearer than the near plane
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cam.in_view(c.point), c.seen) << c.point.x << " " << c.point.y << " " << c.point.z;
 }
 
 TEST(PhysicsSceneFile, CollidersBodiesAndCamerasLoadWithTheirFields) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/scene_files/scene_loader.hpp"
+#include "engine/scene_files/scene_refs.hpp"
 #include "engine/scene_files/type_builder.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
@@ -195,6 +196,60 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "a"}],
                    "patch": [{"object": "a", "components": [{"type": "Image", "color": [1, 2, 3]}]}]})",
                 {"object \"a\"", "has no Image to change"}}));
+
+TEST_F(SceneLoaderTest, FieldsWriteBackAsTheFileSpellsThemAndReadBackTheSame) {
+  std::vector<std::string> errors;
+  auto scene = load(R"({ "objects": [
+      { "name": "hud", "children": [ { "name": "ok", "components": [
+        { "type": "Image", "color": [255, 0, 0] },
+        { "type": "Button", "on_click": [
+          { "object": "logic", "script": "loaderprobe", "operation": "pick", "int": 7 } ] } ] } ] },
+      { "name": "box", "children": [ { "name": "ok" } ] },
+      { "name": "logic", "components": [
+        { "type": "loaderprobe", "flag": true, "count": -4, "delay": 0.25, "text": "Run",
+          "spot": [1, 0, -1.5], "target": "hud/ok", "picture": "hud/ok#Image",
+          "list": ["hud", null] } ] } ] })",
+                    errors);
+  ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front());
+  const TypeInfo* probe = TypeRegistry::instance().find("loaderprobe");
+  Component& logic = *scene->find_any("logic")->get("loaderprobe");
+  SceneObject& ok = *scene->find_any("hud")->children().front();
+  struct Case {
+    Component* component;
+    const TypeInfo* type;
+    const char* field;
+    const char* spelling;
+  };
+  const Case cases[] = {
+      {&logic, probe, "flag", "true"},
+      {&logic, probe, "count", "-4"},
+      {&logic, probe, "delay", "0.25"},
+      {&logic, probe, "text", "\"Run\""},
+      {&logic, probe, "spot", "[1.0,0.0,-1.5]"},
+      // "ok" names two objects, so the reference is a path.
+      {&logic, probe, "target", "\"hud/ok\""},
+      {&logic, probe, "picture", "\"hud/ok#Image\""},
+      {&logic, probe, "list", "[\"hud\",null]"},
+      {ok.get("Image"), TypeRegistry::instance().find("Image"), "color", "[255,0,0,255]"},
+      {ok.get("Button"), TypeRegistry::instance().find("Button"), "on_click",
+       R"([{"int":7,"object":"logic","operation":"pick","script":"loaderprobe"}])"},
+  };
+  SceneRefResolver refs(*scene);
+  for (const auto& c : cases) {
+    const FieldInfo* f = c.type->field(c.field);
+    ASSERT_TRUE(f && f->get) << c.field;
+    nlohmann::json written = f->get(*c.component);
+    EXPECT_EQ(written.dump(), c.spelling) << c.field;
+    EXPECT_EQ(f->set(*c.component, written, refs), "") << c.field;
+    EXPECT_EQ(f->get(*c.component), written) << c.field;
+  }
+  // Set as a scene file would: a wrong kind of value is refused with what was wanted.
+  const FieldInfo* count = probe->field("count");
+  EXPECT_EQ(count->set(logic, nlohmann::json("many"), refs),
+            "expected a whole number, got string \"many\"");
+  EXPECT_NE(probe->field("target")->set(logic, nlohmann::json("ok"), refs).find("names 2 objects"),
+            std::string::npos);
+}
 
 TEST_F(SceneLoaderTest, CheckListsObjectsAndTagsThatScriptsLookUp) {
   dir.write("s.json", R"({"objects": [{"name": "a", "components": [{"type": "loaderprobe"}]}]})");

@@ -1,0 +1,287 @@
+// Scenario commands that look inside the game and poke it: script and
+// component fields, operations called directly, what objects show and where
+// they stand, what the log said, and presses that do not run a frame.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "app/field_text.hpp"
+#include "app/number_words.hpp"
+#include "app/scenario_runner.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/camera.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene_files/scene_refs.hpp"
+#include "engine/scene_files/type_registry.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/visual/mesh_renderer.hpp"
+#include "engine/visual/particle_system.hpp"
+
+namespace ph::app {
+namespace {
+
+using Args = ScenarioRunner::Args;
+using Failure = ScenarioRunner::Failure;
+
+// "Type.member" split in two; false when either half is missing.
+bool split_member(const std::string& text, std::string& type, std::string& member) {
+  auto dot = text.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) return false;
+  type = text.substr(0, dot);
+  member = text.substr(dot + 1);
+  return true;
+}
+
+// The registered field named by "Type.field"; fails the command otherwise.
+const FieldInfo* named_field(const std::string& command, const Word& word, std::string& type,
+                             std::optional<Failure>& fail) {
+  std::string name;
+  if (!split_member(word.text, type, name)) {
+    fail = Failure{command + " wants Type.field, not \"" + word.text + "\""};
+    return nullptr;
+  }
+  const TypeInfo* info = TypeRegistry::instance().find(type);
+  if (!info) {
+    fail = Failure{command + ": unknown type \"" + type + "\""};
+    return nullptr;
+  }
+  const FieldInfo* f = info->field(name);
+  if (!f)
+    fail = Failure{command + ": " + type + " has no field \"" + name +
+                   "\" (fields: " + info->field_names() + ")"};
+  return f;
+}
+
+// The component of that type on the designated object; null (no failure)
+// when there is no such object.
+Component* field_owner(ScenarioRunner& r, const std::string& command, const Word& des,
+                       const std::string& type, std::optional<Failure>& fail) {
+  SceneObject* o = r.object(des, fail);
+  if (!o) return nullptr;
+  Component* c = o->get(type);
+  if (!c) fail = Failure{command + ": \"" + des.text + "\" has no " + type};
+  return c;
+}
+
+QueryValue field(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  std::string type;
+  const FieldInfo* f = named_field("field", a[1], type, fail);
+  if (!f) return QueryValue::none();
+  if (!f->get) {
+    fail = Failure{"field: " + a[1].text + " cannot be shown"};
+    return QueryValue::none();
+  }
+  Component* c = field_owner(r, "field", a[0], type, fail);
+  if (!c) return QueryValue::none();
+  return field_query_value(f->get(*c), f->is_reference);
+}
+
+void setfield(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  std::string type;
+  const FieldInfo* f = named_field("setfield", a[1], type, fail);
+  if (!f) return;
+  Component* c = field_owner(r, "setfield", a[0], type, fail);
+  if (fail) return;
+  if (!c) {
+    fail = Failure{"setfield: no object \"" + a[0].text + "\""};
+    return;
+  }
+  std::string error;
+  nlohmann::json like = f->get ? f->get(*c) : nlohmann::json();
+  auto value = parse_field_words(Args(a.begin() + 2, a.end()), like, error);
+  if (!value) {
+    fail = Failure{"setfield " + a[1].text + ": " + error};
+    return;
+  }
+  SceneRefResolver refs(*r.engine().scene());
+  error = f->set(*c, *value, refs);
+  if (!error.empty()) fail = Failure{"setfield " + a[1].text + ": " + error};
+}
+
+bool parse_int32(const std::string& text, int& out) {
+  std::int64_t v = 0;
+  if (!parse_whole(text, v) || v < std::numeric_limits<std::int32_t>::min() ||
+      v > std::numeric_limits<std::int32_t>::max())
+    return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// Runs the operation the way a button press does: in the input of the next
+// frame, which then runs (with the first frame of a scene it loads).
+void call(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  std::string type, name;
+  if (!split_member(a[0].text, type, name)) {
+    fail = Failure{"call wants Type.operation, not \"" + a[0].text + "\""};
+    return;
+  }
+  const TypeInfo* info = TypeRegistry::instance().find(type);
+  if (!info) {
+    fail = Failure{"call: unknown type \"" + type + "\""};
+    return;
+  }
+  const OperationInfo* op = info->operation(name);
+  if (!op) {
+    fail = Failure{"call: " + type + " has no operation \"" + name + "\""};
+    return;
+  }
+  int arg = 0;
+  if (a.size() == 2 && !op->takes_int) {
+    fail = Failure{"call: " + a[0].text + " takes no int"};
+    return;
+  }
+  if (op->takes_int) {
+    if (a.size() < 2) {
+      fail = Failure{"call: " + a[0].text + " needs an int"};
+      return;
+    }
+    if (!parse_int32(a[1].text, arg)) {
+      fail = Failure{"call wants a whole number, not \"" + a[1].text + "\""};
+      return;
+    }
+  }
+  Component* target = nullptr;
+  if (Scene* scene = r.engine().scene()) {
+    for (const auto& o : scene->objects()) {
+      for (const auto& c : o->components())
+        if (c->live() && c->type_name() == type) {
+          target = c.get();
+          break;
+        }
+      if (target) break;
+    }
+  }
+  if (!target) {
+    r.out() << "call " << a[0].text << (a.size() == 2 ? " " + a[1].text : "") << " ignored\n";
+    return;
+  }
+  r.engine().queue_input([target, op, arg] { op->call(*target, arg); });
+  r.run_press_frame();
+}
+
+void pressnow(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  SceneObject* o = r.object(a[0], fail);
+  if (fail) return;
+  Button* b = o ? o->get<Button>() : nullptr;
+  if (!b || !b->pressable()) {
+    r.out() << "pressnow " << a[0].text << " ignored\n";
+    return;
+  }
+  b->click();
+}
+
+template <class T>
+T* component(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  SceneObject* o = r.object(a[0], fail);
+  return o ? o->get<T>() : nullptr;
+}
+
+QueryValue sprite(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  Image* i = component<Image>(r, a, fail);
+  return i && !i->sprite.empty() ? QueryValue::of_word(i->sprite) : QueryValue::none();
+}
+
+QueryValue particles(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  ParticleSystem* p = component<ParticleSystem>(r, a, fail);
+  return QueryValue::of_bool(p && p->is_playing());
+}
+
+QueryValue rotation(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  SceneObject* o = r.object(a[0], fail);
+  if (!o) return QueryValue::none();
+  Vec3 e = o->rotation().to_euler();
+  return QueryValue::of_decimals({e.x, e.y, e.z}, 2);
+}
+
+QueryValue localposition(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  SceneObject* o = r.object(a[0], fail);
+  if (!o) return QueryValue::none();
+  Vec3 p = o->local_position();
+  return QueryValue::of_decimals({p.x, p.y, p.z}, 2);
+}
+
+QueryValue volume(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  AudioSource* s = component<AudioSource>(r, a, fail);
+  return s ? QueryValue::of_decimals({s->volume}, 2) : QueryValue::none();
+}
+
+// Points that stand for what the object draws: the centre of each shape it
+// and its children show, and its corners pulled a little inwards, so a box
+// resting on the floor is not hidden by the floor it stands on.
+void sample_points(const SceneObject& o, std::vector<Vec3>& out) {
+  if (!o.active_in_scene()) return;
+  for (const auto& c : o.components()) {
+    const auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
+    if (!mr || !mr->live() || mr->color.a <= 0.002f) continue;
+    out.push_back(o.transform_point(mr->offset));
+    Vec3 half = mr->size * 0.45f;
+    for (int i = 0; i < 8; ++i) {
+      Vec3 corner{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                  (i & 4) ? half.z : -half.z};
+      out.push_back(o.transform_point(mr->offset + corner));
+    }
+  }
+  for (const SceneObject* child : o.children()) sample_points(*child, out);
+}
+
+QueryValue visible(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  SceneObject* o = r.object(a[0], fail);
+  Scene* scene = r.engine().scene();
+  Camera* camera = scene ? drawing_camera(*scene) : nullptr;
+  if (!o || !camera || !o->active_in_scene()) return QueryValue::of_bool(false);
+  std::vector<Vec3> points;
+  sample_points(*o, points);
+  const PhysicsWorld* physics = scene->system<PhysicsWorld>();
+  Vec3 eye = camera->object().position();
+  // A hit this close to the point is the surface the point lies on.
+  constexpr float kSlack = 0.02f;
+  for (Vec3 p : points) {
+    if (!camera->in_view(p)) continue;
+    float distance = length(p - eye);
+    if (!physics || distance <= kSlack) return QueryValue::of_bool(true);
+    auto hit = physics->raycast_static({eye, (p - eye) / distance}, distance);
+    if (!hit || hit->distance >= distance - kSlack) return QueryValue::of_bool(true);
+    const SceneObject& blocker = hit->collider->object();
+    if (&blocker == o || blocker.is_descendant_of(*o)) return QueryValue::of_bool(true);
+  }
+  return QueryValue::of_bool(false);
+}
+
+QueryValue log_lines(ScenarioRunner& r, const Args& a, std::optional<Failure>&) {
+  return QueryValue::of_int(static_cast<std::int64_t>(r.log().count_and_clear(a[0].text)));
+}
+
+constexpr ScenarioRunner::QueryRow kQueries[] = {
+    {"field", 2, field},
+    {"sprite", 1, sprite},
+    {"particles", 1, particles},
+    {"rotation", 1, rotation},
+    {"localposition", 1, localposition},
+    {"volume", 1, volume},
+    {"visible", 1, visible},
+    {"log", 1, log_lines},
+};
+
+constexpr ScenarioRunner::ActionRow kActions[] = {
+    {"setfield", 3, 64, setfield},
+    {"call", 1, 2, call},
+    {"pressnow", 1, 1, pressnow},
+};
+
+}  // namespace
+
+std::span<const ScenarioRunner::QueryRow> inspect_queries() {
+  return kQueries;
+}
+
+std::span<const ScenarioRunner::ActionRow> inspect_actions() {
+  return kActions;
+}
+
+}  // namespace ph::app
