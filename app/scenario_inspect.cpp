@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,7 @@
 #include "app/number_words.hpp"
 #include "app/scenario_runner.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/ad_services.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -113,12 +116,42 @@ bool parse_int32(const std::string& text, int& out) {
   return true;
 }
 
+// The advert display is a service of the run, not a script of the scene, but
+// a scene button may call it, so a scenario may too.
+void call_ad_display(ScenarioRunner& r, const std::string& name, std::size_t words,
+                     std::optional<Failure>& fail) {
+  using Operation = void (*)(AdDisplayService&);
+  static const std::pair<std::string_view, Operation> operations[] = {
+      {"showVideoAd", [](AdDisplayService& d) { d.showVideoAd(); }},
+      {"showVideoOrInterstitial", [](AdDisplayService& d) { d.showVideoOrInterstitial(); }},
+      {"showLargeBanner", [](AdDisplayService& d) { d.showLargeBanner(); }},
+      {"hideLargeBanner", [](AdDisplayService& d) { d.hideLargeBanner(); }},
+      {"showRewardedVideoForCoins", [](AdDisplayService& d) { d.showRewardedVideoForCoins(); }},
+  };
+  for (const auto& [op_name, op] : operations) {
+    if (op_name != name) continue;
+    if (words == 2) {
+      fail = Failure{"call: AdDisplayService." + name + " takes no int"};
+      return;
+    }
+    AdDisplayService& display = r.engine().ad_display();
+    r.engine().queue_input([&display, op] { op(display); });
+    r.run_press_frame();
+    return;
+  }
+  fail = Failure{"call: AdDisplayService has no operation \"" + name + "\""};
+}
+
 // Runs the operation the way a button press does: in the input of the next
 // frame, which then runs (with the first frame of a scene it loads).
 void call(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   std::string type, name;
   if (!split_member(a[0].text, type, name)) {
     fail = Failure{"call wants Type.operation, not \"" + a[0].text + "\""};
+    return;
+  }
+  if (type == "AdDisplayService") {
+    call_ad_display(r, name, a.size(), fail);
     return;
   }
   const TypeInfo* info = TypeRegistry::instance().find(type);

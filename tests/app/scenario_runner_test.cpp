@@ -130,6 +130,8 @@ TEST_F(ScenarioProgram, InspectingCommandsRefuseWhatTheyCannotDo) {
       {"call smokescript", "call wants Type.operation"},
       {"call NoSuchType.go", "call: unknown type \"NoSuchType\""},
       {"call smokescript.fly", "smokescript has no operation \"fly\""},
+      {"call AdDisplayService.fly", "AdDisplayService has no operation \"fly\""},
+      {"call AdDisplayService.showVideoAd 3", "takes no int"},
       {"call smokescript.addcoins", "call: smokescript.addcoins needs an int"},
       {"call smokescript.addcoin 3", "call: smokescript.addcoin takes no int"},
       {"call smokescript.addcoins many", "call wants a whole number, not \"many\""},
