@@ -73,4 +73,20 @@ void log_error(const Args&... args) {
   if (Log::enabled(LogLevel::error)) Log::write(LogLevel::error, cat(args...));
 }
 
+// For a line that a tick would repeat every frame: it is written once when
+// the state it reports comes about, not again until that state has ended.
+//   if (finished_log_.rise(time < 0.1f)) log_info("time is up");
+class LogLatch {
+ public:
+  // True when `on` is true and was not at the last call.
+  bool rise(bool on) {
+    const bool rose = on && !on_;
+    on_ = on;
+    return rose;
+  }
+
+ private:
+  bool on_ = false;
+};
+
 }  // namespace ph

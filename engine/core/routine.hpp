@@ -102,7 +102,8 @@ class RoutineScheduler {
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();
 
-  // Runs the routine at once up to its first wait; `owner` owns it from then on.
+  // Runs the routine at once up to its first wait; `owner` owns it from then on
+  // (null: the scene owns it, and only stop_all ends it).
   void start(Routine routine, const Script* owner);
   // Ends every routine of `owner` (at its current wait; a running step finishes).
   void stop_owned_by(const Script* owner);

@@ -15,6 +15,10 @@ void Script::start_routine(Routine routine) {
   scene().routines().start(std::move(routine), this);
 }
 
+void Script::start_scene_routine(Routine routine) {
+  scene().routines().start(std::move(routine), nullptr);
+}
+
 void Script::stop_routines() {
   scene().routines().stop_owned_by(this);
 }

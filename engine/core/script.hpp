@@ -31,9 +31,14 @@ class Script : public Component {
 
   bool started() const { return started_; }
 
-  // Starts a routine owned by this script. Refused (with a log line) while
-  // the script's object is not active in the scene.
+  // Starts a routine owned by this script: it ends when the script's object
+  // stops being active in the scene. Refused (with a log line) while the
+  // object is not active, since it would end before its first wait.
   void start_routine(Routine routine);
+  // Starts a routine owned by the scene instead: it runs whether or not this
+  // script's object is active, and ends only when the scene unloads. For work
+  // that must finish once begun, such as a notice that hides itself later.
+  void start_scene_routine(Routine routine);
   void stop_routines();
 
  protected:

@@ -116,9 +116,13 @@ void SimulatedAds::end_video(AdResult result, std::string_view how) {
 }
 
 void SimulatedAds::update(double real_dt) {
+  // Frame times summed up leave crumbs; a microsecond left is the end.
+  if (!notice_.empty()) {
+    notice_left_ -= real_dt;
+    if (notice_left_ <= 1e-6) notice_.clear();
+  }
   if (overlay_ != "video" || seconds_left_ <= 0) return;
   seconds_left_ -= real_dt;
-  // Frame times summed up leave crumbs; a microsecond left is the end.
   if (seconds_left_ <= 1e-6) end_video(video_result(), "ran to its end");
 }
 
@@ -149,6 +153,10 @@ void SimulatedAds::showRewardedVideoForCoins() {
       if (payout_) payout_();
     } else if (result == AdResult::Failed) {
       log_info("ads: the video could not be shown");
+      if (interactive_) {
+        notice_ = "The video could not be shown";
+        notice_left_ = kNoticeSeconds;
+      }
     }
   });
 }

@@ -65,7 +65,12 @@ class SimulatedAds : public RewardedVideoService, public AdDisplayService {
   bool interactive() const { return interactive_; }
   // Real seconds the video overlay has left; 0 without a running video.
   double seconds_left() const { return seconds_left_; }
-  // Runs the video's countdown; call every frame with real time.
+  // The service's own notice ("" for none): shown for kNoticeSeconds of real
+  // time when its own rewarded video fails. Only a window shows it; headless
+  // the failure is a log line.
+  const std::string& notice() const { return notice_; }
+  static constexpr double kNoticeSeconds = 5;
+  // Runs the video's and the notice's countdowns; call every frame with real time.
   void update(double real_dt);
   // An interstitial is loaded after a miss, for next time.
   bool interstitial_loaded() const { return interstitial_loaded_; }
@@ -92,6 +97,8 @@ class SimulatedAds : public RewardedVideoService, public AdDisplayService {
   std::string overlay_;
   bool interactive_ = false;
   double seconds_left_ = 0;
+  std::string notice_;
+  double notice_left_ = 0;
   std::shared_ptr<Pending> pending_;
   std::map<std::string, std::int64_t, std::less<>> counts_;
 };

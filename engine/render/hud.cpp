@@ -117,6 +117,11 @@ void HudPainter::paint_ads(const SimulatedAds& ads, const UiLayout& layout, UiBa
     text("not a real advert", place(r, {0.5f, 0.5f}, {0, -25}, {600, 30}), 18 * k, "center",
          {0.35f, 0.35f, 0.4f, 1}, batch);
   }
+  if (const std::string& notice = ads.notice(); !notice.empty()) {
+    ScreenRect r = place(layout.window_rect(), {0.5f, 1}, {0, -120}, {640, 70});
+    batch.fill(r, {0.1f, 0.1f, 0.12f, 0.92f});
+    text(notice, r, 26 * k, "center", {1, 1, 1, 1}, batch);
+  }
   const std::string& overlay = ads.overlay();
   if (overlay.empty()) return;
   ScreenRect screen = layout.window_rect();

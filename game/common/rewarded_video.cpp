@@ -9,8 +9,8 @@
 namespace game {
 namespace {
 
-ph::Routine hide_later(ph::SceneObject* notice, double seconds) {
-  co_await ph::wait_seconds(seconds);
+ph::Routine hide_later(ph::SceneObject* notice, double seconds, bool real) {
+  co_await (real ? ph::wait_real_seconds(seconds) : ph::wait_seconds(seconds));
   set_active(notice, false);
 }
 
@@ -18,7 +18,14 @@ ph::Routine hide_later(ph::SceneObject* notice, double seconds) {
 
 void show_notice(ph::Script& owner, ph::SceneObject* notice, double seconds) {
   set_active(notice, true);
-  owner.start_routine(hide_later(notice, seconds));
+  // The scene's routine, not the owner's: a notice shown by a script whose
+  // object is switched off (or goes off meanwhile) still hides on time.
+  owner.start_scene_routine(hide_later(notice, seconds, false));
+}
+
+void show_notice_real(ph::Script& owner, ph::SceneObject* notice, double seconds) {
+  set_active(notice, true);
+  owner.start_scene_routine(hide_later(notice, seconds, true));
 }
 
 void offer_rewarded_video(ph::Script& owner, ph::SceneObject* notice, std::function<void()> pay,

@@ -19,7 +19,10 @@ namespace game {
 void offer_rewarded_video(ph::Script& owner, ph::SceneObject* notice, std::function<void()> pay,
                           const std::string& placement = "rewardedVideo");
 
-// Shows `notice` now and hides it after `seconds` of scaled time (a routine of `owner`).
+// Shows `notice` now and hides it after `seconds` of scaled time, whether or
+// not `owner`'s object is active meanwhile.
 void show_notice(ph::Script& owner, ph::SceneObject* notice, double seconds = 5);
+// The same after `seconds` of real time, unaffected by the time scale.
+void show_notice_real(ph::Script& owner, ph::SceneObject* notice, double seconds);
 
 }  // namespace game

@@ -23,12 +23,13 @@ PH_DESCRIBE_TYPE(countdownscript) {
 void countdownscript::tick() {
   if (!timerText) return;
   time -= static_cast<float>(ph::Script::time().delta_time());
-  if (time < 0.1f) {
+  const bool over = time < 0.1f;
+  if (over) {
     set_active(script ? script->bg : nullptr, true);
     set_active(script ? script->endpanel : nullptr, true);
     set_active(cfcanvas, false);
-    ph::log_info("Time Finish ???");
   }
+  if (time_up_log_.rise(over)) ph::log_info("Time Finish ???");
   timerText->text = clock_text(time);
 }
 

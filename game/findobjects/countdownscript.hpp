@@ -3,6 +3,7 @@
 // the game-over panel shows; the time goes on falling behind it.
 #include <string>
 
+#include "engine/core/log.hpp"
 #include "engine/core/script.hpp"
 
 namespace ph {
@@ -22,6 +23,9 @@ class countdownscript : public ph::Script {
   ph::SceneObject* cfcanvas = nullptr;
 
   void tick() override;
+
+ private:
+  ph::LogLatch time_up_log_;
 };
 
 }  // namespace game

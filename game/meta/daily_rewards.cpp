@@ -81,7 +81,7 @@ bool digits(std::string_view s, int& out) {
 
 }  // namespace
 
-std::string format_utc(DailyRewards::TimePoint t) {
+std::string format_utc(DailyRewards::Seconds t) {
   auto day = floor<days>(t);
   std::chrono::year_month_day ymd{day};
   std::chrono::hh_mm_ss hms{floor<seconds>(t - day)};
@@ -93,7 +93,7 @@ std::string format_utc(DailyRewards::TimePoint t) {
   return buf;
 }
 
-std::optional<DailyRewards::TimePoint> parse_utc(std::string_view s) {
+std::optional<DailyRewards::Seconds> parse_utc(std::string_view s) {
   if (s.size() != 20 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' ||
       s[16] != ':' || s[19] != 'Z')
     return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<DailyRewards::TimePoint> parse_utc(std::string_view s) {
   std::chrono::year_month_day ymd{std::chrono::year{y},
                                   std::chrono::month{static_cast<unsigned>(mo)},
                                   std::chrono::day{static_cast<unsigned>(d)}};
-  if (!ymd.ok() || h > 23 || mi > 59 || se > 59) return std::nullopt;
+  if (y < 1970 || !ymd.ok() || h > 23 || mi > 59 || se > 59) return std::nullopt;
   return std::chrono::sys_days{ymd} + std::chrono::hours{h} + std::chrono::minutes{mi} +
          seconds{se};
 }
@@ -117,14 +117,15 @@ std::string format_hms(std::int64_t s) {
   return buf;
 }
 
-DailyRewards::TimePoint DailyRewards::now() const {
-  return utc_now();
+DailyRewards::Seconds DailyRewards::now() const {
+  return floor<seconds>(utc_now());
 }
 
-std::optional<DailyRewards::TimePoint> DailyRewards::last_claim() const {
+std::optional<DailyRewards::Seconds> DailyRewards::last_claim() const {
   const std::string& stored = store().get_string(kLastClaimKey);
   if (stored.empty()) return std::nullopt;
-  return parse_utc(stored);
+  // Unreadable: as if claimed now, so a damaged date never gives a reward.
+  return parse_utc(stored).value_or(now());
 }
 
 bool DailyRewards::ready() const {
@@ -142,11 +143,23 @@ std::int64_t DailyRewards::seconds_left() const {
 }
 
 void DailyRewards::start() {
-  const std::string& stored = store().get_string(kLastClaimKey);
-  if (!stored.empty() && !parse_utc(stored))
-    log_warn("daily rewards: unreadable last claim \"", stored, "\"; a reward is ready");
   check();
   show_status();
+}
+
+void DailyRewards::mend_last_claim() {
+  KeyValueStore& s = store();
+  const std::string stored = s.get_string(kLastClaimKey);
+  if (stored.empty() || parse_utc(stored)) return;
+  // A date that does not read (or lies outside 1970 to 9999) counts as a
+  // claim made now: no free reward, and the next one is due tomorrow. It is
+  // rewritten so that this is logged once.
+  const std::string fixed = format_utc(now());
+  if (stored != reported_)
+    log_warn("daily rewards: unreadable last claim \"", stored, "\"; counted as claimed at ",
+             fixed);
+  reported_ = stored;
+  if (parse_utc(fixed)) s.set_string(kLastClaimKey, fixed);
 }
 
 void DailyRewards::tick() {
@@ -159,6 +172,7 @@ void DailyRewards::tick() {
 }
 
 void DailyRewards::check() {
+  mend_last_claim();
   if (ready()) store().set_int(timer_key, 0);
 }
 

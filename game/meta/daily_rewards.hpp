@@ -46,6 +46,9 @@ class DailyRewards : public Script {
   PH_COMPONENT(DailyRewards)
  public:
   using TimePoint = std::chrono::system_clock::time_point;
+  // Dates are reckoned in whole seconds: the clock's own ticks would overflow
+  // long before the year 9999 that a stored date may name.
+  using Seconds = std::chrono::sys_seconds;
 
   std::vector<DailyReward> rewards;
   TextLabel* status_label = nullptr;
@@ -74,17 +77,20 @@ class DailyRewards : public Script {
   std::int64_t seconds_left() const;
 
  private:
-  TimePoint now() const;
-  std::optional<TimePoint> last_claim() const;
+  Seconds now() const;
+  // None if no reward was ever claimed; now, for a stored date that does not read.
+  std::optional<Seconds> last_claim() const;
   void check();
+  void mend_last_claim();
   void show_status();
 
   double since_check_ = 0;
+  std::string reported_;  // the unreadable date logged last
 };
 
-// "YYYY-MM-DDTHH:MM:SSZ" and back; nullopt for anything else.
-std::string format_utc(DailyRewards::TimePoint t);
-std::optional<DailyRewards::TimePoint> parse_utc(std::string_view text);
+// "YYYY-MM-DDTHH:MM:SSZ" and back, years 1970 to 9999; nullopt for anything else.
+std::string format_utc(DailyRewards::Seconds t);
+std::optional<DailyRewards::Seconds> parse_utc(std::string_view text);
 // "HH:MM:SS", hours as many digits as they need.
 std::string format_hms(std::int64_t seconds);
 

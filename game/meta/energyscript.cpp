@@ -110,9 +110,12 @@ void energyscript::usecoins() {
 
 void energyscript::pack(int price, int bottles) {
   ph::KeyValueStore& s = store();
-  if (s.get_int(keys::coins) < price) return;
+  // The free pack has no price to test: it is given whatever the balance.
+  if (price > 0) {
+    if (s.get_int(keys::coins) < price) return;
+    s.add_int(keys::coins, -price);
+  }
   s.add_int(keys::ebottle, bottles);
-  s.add_int(keys::coins, -price);
   // Bought on an empty meter, one of the new bottles refills it at once, so
   // the player is not left playing on a meter that never drains again.
   if (s.get_int(keys::bar) == 7) {
@@ -148,9 +151,17 @@ void energyscript::RewardedvideoforStars() {
 }
 
 void checkenergy::start() {
-  if (store().get_int(keys::bar) == 7 && store().get_int(keys::ebottle) == 0) {
+  ph::KeyValueStore& s = store();
+  if (s.get_int(keys::bar) != 7) return;
+  const int bottles = s.get_int(keys::ebottle);
+  if (bottles == 0) {
     set_active(player, false);
     set_active(popup, true);
+  } else if (bottles > 0) {
+    // A stored bottle refills the meter, as when it empties in play; the
+    // meter draws itself full when it starts.
+    s.add_int(keys::ebottle, -1);
+    s.set_int(keys::bar, -1);
   }
 }
 

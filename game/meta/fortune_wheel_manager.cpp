@@ -81,6 +81,8 @@ void FortuneWheelManager::spin_sector(int index) {
   // Five full turns plus the sector, clockwise.
   _finalAngle = -(sector + 1800.0f);
   CurrentCoinsAmount = saturate(std::int64_t{CurrentCoinsAmount} - TurnCost);
+  // Stored now, not when the label has counted: leaving at once still pays.
+  store().set_int(keys::coins, CurrentCoinsAmount);
   show_delta("-" + std::to_string(TurnCost));
   start_routine(HideCoinsDelta());
   start_routine(UpdateCoinsAmount());
@@ -161,6 +163,8 @@ void FortuneWheelManager::GiveAwardByAngle() {
 
 void FortuneWheelManager::RewardCoins(std::int32_t coins) {
   CurrentCoinsAmount = saturate(std::int64_t{CurrentCoinsAmount} + coins);
+  // The prize is the player's the moment it shows.
+  store().set_int(keys::coins, CurrentCoinsAmount);
   show_delta("+" + std::to_string(coins));
   start_routine(UpdateCoinsAmount());
 }
@@ -182,7 +186,6 @@ ph::Routine FortuneWheelManager::UpdateCoinsAmount() {
   }
   PreviousCoinsAmount = CurrentCoinsAmount;
   set_text(CurrentCoinsText, CurrentCoinsAmount);
-  store().set_int(keys::coins, CurrentCoinsAmount);
 }
 
 ph::Routine FortuneWheelManager::HideCoinsDelta() {

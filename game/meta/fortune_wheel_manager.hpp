@@ -1,7 +1,8 @@
 #pragma once
 // The fortune wheel: a video earns one spin, a spin costs TurnCost coins,
 // turns the wheel five turns and a random sector in 4 seconds, and pays the
-// sector's prize. The balance label counts to each new balance.
+// sector's prize. Each change of balance is stored when it happens; the
+// label then counts to it.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 #include "game/meta/purchasecoin.hpp"
 
 #include "engine/core/key_value_store.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
@@ -27,8 +29,23 @@ PH_DESCRIBE_TYPE(purchasecoin) {
   t.finds("pause");
 }
 
-void purchasecoin::buystars() {
+void purchasecoin::open(ph::SceneObject* panel, Found& found) {
+  // Opened again while open, it keeps what it found the first time.
+  if (!panel || !panel->active_self())
+    found = {time().time_scale(), !cfcanvas || cfcanvas->active_self()};
   set_time_scale(0.01);
+}
+
+void purchasecoin::close(ph::SceneObject* panel, Found& found) {
+  set_time_scale(found.time_scale);
+  set_active(bg, false);
+  set_active(panel, false);
+  set_active(cfcanvas, found.controls);
+  found = {};
+}
+
+void purchasecoin::buystars() {
+  open(starpanel, star_found_);
   set_active(bg, true);
   set_active(starpanel, true);
   set_active(cfcanvas, false);
@@ -36,7 +53,7 @@ void purchasecoin::buystars() {
 }
 
 void purchasecoin::buycoins() {
-  set_time_scale(0.01);
+  open(coinpanel, coin_found_);
   set_active(coinpanel, true);
   set_active(bg, true);
   set_active(cfcanvas, false);
@@ -44,17 +61,11 @@ void purchasecoin::buycoins() {
 }
 
 void purchasecoin::closecoinsbuy() {
-  set_time_scale(1);
-  set_active(bg, false);
-  set_active(coinpanel, false);
-  set_active(cfcanvas, true);
+  close(coinpanel, coin_found_);
 }
 
 void purchasecoin::closestarsbuy() {
-  set_time_scale(1);
-  set_active(bg, false);
-  set_active(starpanel, false);
-  set_active(cfcanvas, true);
+  close(starpanel, star_found_);
 }
 
 void purchasecoin::watchvideoforcoin() {

@@ -2,10 +2,12 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/key_value_store.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene_files/type_builder.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/stage/gameover.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/rewards.hpp"
 
@@ -37,6 +39,10 @@ void finishpoint::on_trigger_enter(ph::Collider& other) {
 }
 
 void finishpoint::finishfun() {
+  if (finished_) return;  // walking through the exit again pays nothing
+  if (const Gameover* capture = scene().find_component<Gameover>(); capture && capture->caught())
+    return;
+  finished_ = true;
   if (ph::SceneObject* all = find("all"))
     if (auto* music = all->get<ph::AudioSource>()) music->set_volume(0);
   set_active(levelfinish, true);

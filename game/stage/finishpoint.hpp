@@ -1,6 +1,7 @@
 #pragma once
 // The stage exit: a trigger box, dormant until the last mission step opens
-// it. The player walking in completes the stage.
+// it. The player walking in completes the stage. A stage ends once: by the
+// exit or by a capture, whichever comes first.
 #include "engine/core/script.hpp"
 
 namespace game {
@@ -25,7 +26,12 @@ class finishpoint : public ph::Script {
   ph::SceneObject* Energybar = nullptr;
 
   void on_trigger_enter(ph::Collider& other) override;
+  // Completes the stage, once: not again, and not after a capture.
   void finishfun();
+  bool finished() const { return finished_; }
+
+ private:
+  bool finished_ = false;
 };
 
 }  // namespace game

@@ -5,12 +5,14 @@
 
 #include "engine/core/ad_services.hpp"
 #include "engine/core/key_value_store.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
+#include "game/stage/finishpoint.hpp"
 #include "game/state/keys.hpp"
 
 namespace game {
@@ -48,7 +50,7 @@ PH_DESCRIBE_TYPE(Gameover) {
 void Gameover::start() {
   ad_display().showLargeBanner();
   set_active(objectivepanel, true);
-  start_routine(ready());
+  start_scene_routine(ready());
 }
 
 ph::Routine Gameover::ready() {
@@ -83,6 +85,9 @@ void Gameover::okbutton() {
 }
 
 void Gameover::Gameoverfunction() {
+  if (const finishpoint* exit = scene().find_component<finishpoint>(); exit && exit->finished())
+    return;  // the stage is complete: the teacher comes too late
+  caught_ = true;
   if (gameOverAD) {
     gameOverAD = false;
     ad_display().showVideoOrInterstitial();
@@ -97,13 +102,13 @@ void Gameover::Gameoverfunction() {
     hathwalabacha->set_active(true);
   }
   set_active(gamewalaenemy, false);
-  start_routine(overpanel());
+  start_scene_routine(overpanel());
   set_active(pause, false);
   set_active(maphide, false);
   set_active(mapshow, false);
   set_active(dropbutton, false);
   set_active(cfcanvas, false);
-  start_routine(skip());
+  start_scene_routine(skip());
   set_audio_enabled(find("all"), false);
 }
 

@@ -44,7 +44,9 @@ class Gameover : public ph::Script {
   void on_collision_enter(ph::Collider& other) override;
 
   void okbutton();
+  // The capture; it does nothing once the stage is complete.
   void Gameoverfunction();
+  bool caught() const { return caught_; }
 
   float loading_count() const { return i; }
 
@@ -55,6 +57,7 @@ class Gameover : public ph::Script {
 
   float i = 0;
   bool gameOverAD = true;
+  bool caught_ = false;
 };
 
 // The teacher's capture signal on the message board, for the probes: at

@@ -13,6 +13,7 @@
 #include "game/stage/msgbox.hpp"
 #include "game/stage/probe_tables.hpp"
 #include "game/stage/uiscript.hpp"
+#include "game/state/keys.hpp"
 
 namespace game {
 
@@ -37,6 +38,7 @@ PH_DESCRIBE_TYPE(raycastescript) {
   t.field("endpanel", &R::endpanel);
   t.field("bg", &R::bg);
   t.field("storepanel", &R::storepanel);
+  t.field("storagefull", &R::storagefull);
   t.field("mouse", &R::mouse);
   t.field("rat", &R::rat);
   t.field("type", &R::type);
@@ -78,7 +80,13 @@ PH_DESCRIBE_TYPE(raycastescript) {
 }
 
 void raycastescript::start() {
-  reset_stage_board(ph::Script::store());
+  ph::KeyValueStore& s = ph::Script::store();
+  reset_stage_board(s);
+  // The slots start empty, so a removal left pending by an earlier scene has
+  // nothing to remove; kept, it would take a tool of this stage instead.
+  // A pending insertion stays: a tool bought in the item store arrives here.
+  if (const std::string& drop = s.get_string(keys::dropitem); !drop.empty() && drop != "default")
+    s.set_string(keys::dropitem, "default");
   trapactive = rayactive = saltactive = hammeractive = pinactive = kaprayactive = false;
   shampooactive = candleactive = kulhariactive = hiveactive = keyactive = false;
   spideractive = gloveactive = false;

@@ -33,6 +33,8 @@ class raycastescript : public AimProbe {
   ph::SceneObject* juug = nullptr;
   ph::SceneObject* patidress = nullptr;
   ph::SceneObject* storepanel = nullptr;
+  // The store's storage-full notice, shown when a tool would find no free slot.
+  ph::SceneObject* storagefull = nullptr;
   ph::SceneObject* mouse = nullptr;
   ph::SceneObject* rat = nullptr;
 

@@ -8,6 +8,13 @@ namespace game {
 
 class raycastescript;
 
+// Whether an insertion posted now would show in a slot: with "counter" from
+// -1 to 2 the raised counter picks slot 1 to 4. A purchase that would not
+// show is refused rather than paid for and left pending.
+constexpr bool insertion_fits(int counter) {
+  return counter >= -1 && counter <= 2;
+}
+
 class StageInventory {
  public:
   explicit StageInventory(raycastescript& probe) : r_(probe) {}

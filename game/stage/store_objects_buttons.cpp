@@ -5,6 +5,7 @@
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/scene_files/type_builder.hpp"
+#include "engine/ui/image.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/stage/probe_tables.hpp"
 #include "game/state/keys.hpp"
@@ -69,7 +70,10 @@ void StoreObjectsButtons::palas(int a) {
 }
 
 void StoreObjectsButtons::DropButton() {
-  store().add_int(keys::counter, -1);
+  // Only an icon that is shown frees a slot: a drop that removes nothing (an
+  // empty inventory, an icon dropped already) leaves the counter alone, so it
+  // never falls below -1 and a later tool still finds its slot.
+  if (store().get_int(keys::counter) < 0) return;
   int slot = store().get_int(keys::use_item);
   const std::string& name = store().get_string(keys::drop_inventory);
   if (slot < 0 || slot > 3) return;
@@ -78,8 +82,11 @@ void StoreObjectsButtons::DropButton() {
     ph::SceneObject* holder =
         static_cast<std::size_t>(slot) < buttonsParent.size() ? buttonsParent[slot] : nullptr;
     ph::SceneObject* icon = find_below(holder, item.icon);
+    auto* image = icon ? icon->get<ph::Image>() : nullptr;
+    if (!image || !image->enabled()) return;
     set_button_enabled(icon, false);
     set_image_enabled(icon, false);
+    store().add_int(keys::counter, -1);
     return;
   }
 }

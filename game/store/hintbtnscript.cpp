@@ -34,10 +34,10 @@ void hintbtnscript::hintbtnfun() {
     show_notice(*this, enough, 2);
     return;
   }
+  // A hint that would show nothing (a stage without hints) costs nothing.
+  auto hint = ray ? stage_hint(scene, *ray) : std::nullopt;
+  if (!hint || !type) return;
   store().add_int(keys::stars, -1);
-  if (!ray) return;
-  auto hint = stage_hint(scene, *ray);
-  if (!hint || !type) return;  // a stage without hints: the star is spent
   type->fullText = std::string(*hint);
   type->fun();
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/common/rewarded_video.hpp"
+#include "game/stage/stage_inventory.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/rewards.hpp"
 
@@ -115,14 +116,14 @@ void storescript::buy(const StoreItem& item) {
     set_active(needmore, true);
     return;
   }
-  int next = s.get_int(keys::counter) + 1;
-  if (next < -1 || next > 3) {
+  const int counter = s.get_int(keys::counter);
+  if (!insertion_fits(counter)) {
     ph::log_info("storagefull");
     set_active(drop, true);
-    start_routine(storagepanel());
+    start_scene_routine(storagepanel());
     return;
   }
-  s.set_int(keys::counter, next);
+  s.set_int(keys::counter, counter + 1);
   s.set_string(keys::storeitem, item.code);
   s.add_int(keys::coins, -item.price);
 }

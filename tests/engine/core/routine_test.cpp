@@ -151,6 +151,21 @@ TEST_F(RoutineTest, RoutinesAreRefusedOnAnInactiveObjectAndEndWithTheScene) {
   SUCCEED();
 }
 
+TEST_F(RoutineTest, ASceneRoutineRunsOnAnInactiveObjectAndOutlivesItsDeactivation) {
+  Stepper& off = make("off");
+  Stepper& on = make("on");
+  off.object().set_active(false);
+  world.wake();
+  world.frames(1);
+  off.start_scene_routine(off.waits({0.5, 0.5}));
+  on.start_scene_routine(on.waits({0.5, 0.5}));
+  world.run(0.6);
+  on.object().set_active(false);
+  world.run(0.6);
+  EXPECT_EQ(off.steps_done, 2);
+  EXPECT_EQ(on.steps_done, 2);
+}
+
 TEST_F(RoutineTest, ZeroWaitNextFrameAndEndOfFrameResumeInFrameOrder) {
   Order& o = world.scene().create("o").add<Order>();
   world.wake();

@@ -94,6 +94,17 @@ TEST_F(AdOverlay, AnotherVideoSkipsTheOneStillShowing) {
   EXPECT_EQ(ads().overlay(), "");
 }
 
+TEST_F(AdOverlay, TheServicesOwnVideoFailingShowsItsNoticeForFiveSeconds) {
+  ads().set_mode(AdMode::fail);
+  ads().showRewardedVideoForCoins();
+  wait(SimulatedAds::kVideoSeconds + 0.2);  // the video runs out, then fails
+  EXPECT_FALSE(ads().notice().empty());
+  wait(4.7);
+  EXPECT_FALSE(ads().notice().empty());
+  wait(0.4);
+  EXPECT_TRUE(ads().notice().empty());
+}
+
 TEST_F(AdOverlay, AnInterstitialWaitsForItsCloseButton) {
   ads().set_mode(AdMode::none);
   ads().showVideoOrInterstitial();

@@ -34,10 +34,11 @@ class LogCapture {
       : previous_(Log::set_sink([this](LogLevel, std::string_view m) { lines_.emplace_back(m); })) {
   }
   ~LogCapture() { Log::set_sink(previous_); }
-  bool has(std::string_view line) const {
-    for (const auto& l : lines_)
-      if (l == line) return true;
-    return false;
+  bool has(std::string_view line) const { return count(line) > 0; }
+  int count(std::string_view line) const {
+    int n = 0;
+    for (const auto& l : lines_) n += l == line ? 1 : 0;
+    return n;
   }
 
  private:
@@ -251,6 +252,7 @@ TEST_F(FindObjects, TimeRunningOutShowsTheGameOverPanelAndTheClockGoesOnBelowZer
   world.frames(5, 0.25);
   EXPECT_NEAR(clock.time, -1.2f, 1e-4);
   EXPECT_EQ(world.component<TextLabel>("countdown").text, "   -01:-01");
+  EXPECT_EQ(log.count("Time Finish ???"), 1);  // not once a frame
   // The search goes on behind the panel.
   EXPECT_TRUE(probe().enabled());
   EXPECT_TRUE(active("Enemy"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -145,22 +146,43 @@ TEST_F(Daily, AnAmountBelowOneNamesItsUnitAndAddsNothing) {
   EXPECT_EQ(key("coins"), 6);
 }
 
-TEST_F(Daily, AnUnreadableLastClaimLeavesARewardReady) {
-  world.engine.store().set_string(DailyRewards::kLastClaimKey, "yesterday");
+TEST_F(Daily, ADamagedOrOutOfRangeLastClaimCountsAsClaimedNow) {
+  for (const char* bad :
+       {"yesterday", "1969-12-31T23:59:59Z", "0001-01-01T00:00:00Z", "99999-01-01T00:00:00Z"}) {
+    SCOPED_TRACE(bad);
+    world.engine.store().set_string(DailyRewards::kLastClaimKey, bad);
+    set("coins", 0);
+    int warnings = 0;
+    LogSink old = Log::set_sink([&](LogLevel level, std::string_view) {
+      if (level == LogLevel::warn) ++warnings;
+    });
+    open();
+    world.run(11);  // two of its later checks
+    Log::set_sink(std::move(old));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(daily->ready());
+    daily->claim();
+    EXPECT_EQ(key("coins"), 0);
+    EXPECT_EQ(world.engine.store().get_string(DailyRewards::kLastClaimKey), "2024-05-10T10:30:00Z");
+  }
+}
+
+TEST_F(Daily, ALastClaimInTheYear9999WaitsWithoutOverflowing) {
+  world.engine.store().set_string(DailyRewards::kLastClaimKey, "9999-12-31T12:00:00Z");
   open();
-  EXPECT_TRUE(daily->ready());
-  daily->claim();
-  EXPECT_EQ(world.engine.store().get_string(DailyRewards::kLastClaimKey), "2024-05-10T10:30:00Z");
+  EXPECT_FALSE(daily->ready());
+  EXPECT_GT(daily->seconds_left(), std::int64_t{200'000'000'000});
 }
 
 TEST(UtcText, ReadsOnlyWhatItWrites) {
   EXPECT_EQ(format_utc(sys_days{year{2024} / February / 29} + 23h + 59min + 59s),
             "2024-02-29T23:59:59Z");
-  for (const char* good : {"2024-02-29T23:59:59Z", "1999-12-31T00:00:00Z", "2100-01-01T12:00:00Z"})
+  for (const char* good : {"2024-02-29T23:59:59Z", "1999-12-31T00:00:00Z", "2100-01-01T12:00:00Z",
+                           "1970-01-01T00:00:00Z", "9999-12-31T23:59:59Z"})
     EXPECT_EQ(format_utc(parse_utc(good).value()), good);
   for (const char* bad : {"", "2023-02-29T00:00:00Z", "2024-13-01T00:00:00Z",
                           "2024-01-01T24:00:00Z", "2024-01-01 00:00:00Z", "2024-01-01T00:00:00",
-                          "2024-1-01T00:00:00Z", "+024-01-01T00:00:00Z"})
+                          "2024-1-01T00:00:00Z", "+024-01-01T00:00:00Z", "1969-12-31T23:59:59Z"})
     EXPECT_FALSE(parse_utc(bad)) << bad;
   EXPECT_EQ(format_hms(0), "00:00:00");
   EXPECT_EQ(format_hms(86399), "23:59:59");

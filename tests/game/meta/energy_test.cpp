@@ -2,6 +2,7 @@
 
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/clock_text.hpp"
@@ -93,6 +94,35 @@ TEST_F(Energy, AnEmptyMeterWithoutBottlesStopsThePlayerAtOnce) {
   EXPECT_TRUE(active("energypopup"));
 }
 
+TEST_F(Energy, AnEmptyMeterWithABottleStoredIsRefilledAtStageStart) {
+  start(7, 2);
+  EXPECT_EQ(key("bar"), -1);
+  EXPECT_EQ(key("ebottle"), 1);
+  EXPECT_EQ(shown(), 8);
+  EXPECT_EQ(world.object("bottlecount").get<TextLabel>()->text, "1");
+  EXPECT_TRUE(active("Player"));
+  EXPECT_FALSE(active("energypopup"));
+  world.run(60.2);
+  EXPECT_EQ(shown(), 7);  // and it drains again
+}
+
+TEST_F(Energy, ThePopupsVideoNoticeHidesWhileTheMeterIsStillOff) {
+  // A stage that starts empty, without bottles: the popup is up before the
+  // hand-over has switched the meter on.
+  world.engine->store().set_int("bar", 7);
+  ASSERT_TRUE(world.load_unlisted("test_probe_room", 2));
+  ASSERT_FALSE(active("Energybar"));
+  ASSERT_TRUE(active("energypopup"));
+  for (AdMode mode : {AdMode::none, AdMode::fail}) {
+    world.ads->set_mode(mode);
+    world.object("energyvideobtn").get<Button>()->click();
+    world.frames(2);  // a failed video answers on a later frame
+    EXPECT_TRUE(active("msg"));
+    world.run(5.1);
+    EXPECT_FALSE(active("msg"));
+  }
+}
+
 TEST_F(Energy, RefillsWithCoinsPacksAndVideos) {
   start(7, 0, 20);
   meter().usecoins();  // refills whatever the balance
@@ -101,6 +131,9 @@ TEST_F(Energy, RefillsWithCoinsPacksAndVideos) {
   EXPECT_EQ(shown(), 8);
   EXPECT_TRUE(active("Player"));
   EXPECT_FALSE(active("energypopup"));
+  meter().energy1();  // the free pack asks nothing of the balance
+  EXPECT_EQ(key("ebottle"), 2);
+  EXPECT_EQ(key("coins"), -30);
 
   start(3, 0, 99);
   meter().energy2();  // 100 coins

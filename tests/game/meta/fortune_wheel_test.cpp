@@ -109,13 +109,12 @@ TEST_F(Wheel, ASpinTakesTheCostThenPaysThePrize) {
   world.frames(1);
   EXPECT_FALSE(spin().interactable);
 
+  EXPECT_EQ(key("coins"), -200);  // stored at the press, not tested first
   watch(0.4);
-  EXPECT_EQ(key("coins"), 100);  // the label counts down first
-  int shown = std::stoi(balance());
+  int shown = std::stoi(balance());  // the label counts down meanwhile
   EXPECT_LT(shown, 100);
   EXPECT_GT(shown, -200);
   watch(0.2);
-  EXPECT_EQ(key("coins"), -200);  // the balance is not tested before a spin
   EXPECT_EQ(balance(), "-200");
   watch(0.5);
   EXPECT_FALSE(world.object("coinsdelta").active_in_scene());
@@ -131,17 +130,25 @@ TEST_F(Wheel, ASpinTakesTheCostThenPaysThePrize) {
   EXPECT_EQ(writes, 2);
 }
 
-TEST_F(Wheel, LeavingMidSpinKeepsTheCostAndNeverPaysThePrize) {
-  open(1000, 1);
-  spin().click();
-  world.run(1);
-  ASSERT_EQ(key("coins"), 700);
-  wheel().HOME();
-  world.frames(1);
-  EXPECT_EQ(world.scene().name(), "MAINSCREEN");
-  world.run(5);
-  EXPECT_EQ(key("coins"), 700);
-  EXPECT_EQ(key("ad"), 0);
+TEST_F(Wheel, LeavingKeepsWhatWasStoredTheCostAtOnceThePrizeOnceItShows) {
+  struct Case {
+    double leave_after;
+    bool prize_kept;
+  };
+  // Before the count-up ends; mid-spin; just after landing, while the label
+  // still counts.
+  for (Case c : {Case{0.2, false}, Case{1, false}, Case{4.2, true}}) {
+    SCOPED_TRACE(c.leave_after);
+    open(1000, 1);
+    wheel().spin_sector(1);  // 60: pays 300
+    world.run(c.leave_after);
+    wheel().HOME();
+    world.frames(1);
+    EXPECT_EQ(world.scene().name(), "MAINSCREEN");
+    world.run(5);
+    EXPECT_EQ(key("coins"), c.prize_kept ? 1000 : 700);
+    EXPECT_EQ(key("ad"), 0);
+  }
 }
 
 TEST_F(Wheel, TheSameSeedLandsOnTheSameSector) {

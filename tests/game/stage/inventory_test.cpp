@@ -102,16 +102,37 @@ TEST_F(Inventory, PricesAndWhatEachPurchaseUnlocks) {
   EXPECT_EQ(counter(), -1);
 }
 
-TEST_F(Inventory, APurchaseWithFourSlotsFilledTakesTheCoinsAndStaysPending) {
+TEST_F(Inventory, APurchaseWithFourSlotsFilledIsRefusedWithTheStorageNotice) {
+  probe().store();
   store().set_int("counter", 3);
   store().set_int("coins", 75);
   probe().buyhammer();
   world.frames(2);
+  EXPECT_EQ(store().get_int("coins"), 75);
+  EXPECT_EQ(counter(), 3);
+  EXPECT_NE(store().get_string("storeitem"), "hammeri");
+  EXPECT_FALSE(probe().hammeractive);
+  EXPECT_TRUE(world.object("hammerbuttonobj").get<Image>()->enabled());
+  EXPECT_TRUE(world.object("storagefull").active_in_scene());
+  world.run(1.1);  // a real second, although the store all but stops play
+  EXPECT_FALSE(world.object("storagefull").active_in_scene());
+  // Energy takes no slot and is still sold.
+  store().set_int("coins", 100);
+  probe().buyenergy();
   EXPECT_EQ(store().get_int("coins"), 0);
-  EXPECT_EQ(counter(), 4);
-  EXPECT_EQ(store().get_string("storeitem"), "hammeri");
-  EXPECT_TRUE(probe().hammeractive);
-  for (const char* tag : {"ha1", "ha2", "ha3", "ha4"}) EXPECT_FALSE(icon_shown(tag)) << tag;
+}
+
+TEST_F(Inventory, ARemovalLeftByAnEarlierSceneDoesNotTakeANewTool) {
+  // Stage 5 left before its pin was used: the removal was still pending.
+  store().set_string("dropitem", "pini");
+  world.load_unlisted("test_probe_room");
+  EXPECT_EQ(store().get_string("dropitem"), "default");
+  probe().store();
+  store().set_int("coins", 75);
+  probe().buypin();
+  world.frames(1);
+  EXPECT_TRUE(icon_shown("pi1"));
+  EXPECT_EQ(counter(), 0);
 }
 
 TEST_F(Inventory, TheDropButtonEmptiesTheSlotOfTheIconPressedLast) {
@@ -137,14 +158,27 @@ TEST_F(Inventory, TheDropButtonEmptiesTheSlotOfTheIconPressedLast) {
   world.frames(1);
   EXPECT_TRUE(icon_shown("tr2"));
   EXPECT_TRUE(icon_shown("sc2"));
-  // Pressing drop again without pressing an icon lowers the counter again.
+  // Pressing drop again without pressing an icon: the hammer is gone
+  // already, so nothing changes; nor for a slot outside 0 to 3.
+  slots().DropButton();
+  EXPECT_EQ(counter(), 1);
+  store().set_int("UseItem", 7);
+  slots().DropButton();
+  EXPECT_EQ(counter(), 1);
+}
+
+TEST_F(Inventory, DropsOnAnEmptyInventoryDoNotCostTheNextTool) {
+  store().set_int("UseItem", 0);
+  store().set_string("DropInventory", "hammer");
   slots().DropButton();
   slots().DropButton();
   EXPECT_EQ(counter(), -1);
-  // A slot outside 0 to 3 or an unknown item changes only the counter.
-  store().set_int("UseItem", 7);
-  slots().DropButton();
-  EXPECT_EQ(counter(), -2);
+  probe().store();
+  store().set_int("coins", 75);
+  probe().buyhammer();
+  world.frames(1);
+  EXPECT_TRUE(icon_shown("ha1"));
+  EXPECT_EQ(counter(), 0);
 }
 
 TEST_F(Inventory, TwoRemovalsPostedInOneStepAreBothApplied) {

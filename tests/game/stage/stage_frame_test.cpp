@@ -9,6 +9,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "game/characters/teacher_ai.hpp"
+#include "game/stage/finishpoint.hpp"
 #include "game/stage/gameover.hpp"
 #include "support/game_world.hpp"
 
@@ -102,7 +103,7 @@ TEST_F(StageFrame, TheTeacherFindsAStillPlayerInHerPathAndCapturesHim) {
   EXPECT_FALSE(world.object("Enemy").active_in_scene());
 }
 
-TEST_F(StageFrame, TheOpenedExitCompletesTheStageOncePerEntry) {
+TEST_F(StageFrame, TheOpenedExitCompletesTheStageOnce) {
   world.engine->set_flag("teacher_frozen", true);
   SceneObject& exit = world.object("finishpoint");
   // Dormant: walking through it does nothing.
@@ -126,13 +127,30 @@ TEST_F(StageFrame, TheOpenedExitCompletesTheStageOncePerEntry) {
   EXPECT_FALSE(world.object("cfcanvas").active_in_scene());
   EXPECT_FALSE(world.object("aim").get<Image>()->enabled());
 
-  // Out of it towards the house, then in again: paid again.
+  // Out of it towards the house, then in again: nothing more is paid, and
+  // the teacher catching him now changes nothing.
   stand({3, 0.05f, -7.5f}, {3, 0, -20});
   world.engine->input().set_move({0, 1});
   world.run(1.5);
   world.engine->input().set_move({0, 0});
   world.run(0.3);
-  EXPECT_EQ(store().get_int("coins"), 100);
+  EXPECT_EQ(store().get_int("coins"), 50);
+  world.component<game::Gameover>("Player").Gameoverfunction();
+  world.run(3.1);
+  EXPECT_FALSE(world.object("hathwalabacha").active_in_scene());
+  EXPECT_FALSE(world.object("endpanel").active_in_scene());
+  EXPECT_EQ(world.ads->count("showVideoOrInterstitial"), 0);
+}
+
+TEST_F(StageFrame, OnceCaughtTheExitDoesNothing) {
+  world.engine->set_flag("teacher_frozen", true);
+  world.component<game::Gameover>("Player").Gameoverfunction();
+  world.component<game::finishpoint>("finishpoint").finishfun();
+  EXPECT_EQ(store().get_int("coins"), 0);
+  EXPECT_EQ(store().get_int("complete"), 0);
+  EXPECT_FALSE(world.object("levelfinish").active_in_scene());
+  world.run(3.1);
+  EXPECT_TRUE(world.object("endpanel").active_in_scene());
 }
 
 TEST_F(StageFrame, ABodyThatIsNotThePlayerDoesNotOpenTheExit) {

@@ -54,15 +54,21 @@ TEST(Hints, NoStarsShowTheNoticeForTwoSeconds) {
   EXPECT_FALSE(world.object("enough").active_in_scene());
 }
 
-TEST(Hints, StageFourteenTakesTheStarAndShowsNothing) {
+TEST(Hints, StageFourteenHasNoHintAndKeepsTheStar) {
   test::GameWorld world;
   world.load_unlisted("test_probe_room", 15);
   auto& ray = world.component<game::raycastescript>("RayCaster");
+  auto& hint = world.component<game::hintbtnscript>("hintbutton");
   ray.type->fullText = "as it was";
   world.engine->store().set_int("stars", 3);
-  world.component<game::hintbtnscript>("hintbutton").hintbtnfun();
-  EXPECT_EQ(world.engine->store().get_int("stars"), 2);
+  hint.hintbtnfun();
+  EXPECT_EQ(world.engine->store().get_int("stars"), 3);
   EXPECT_EQ(ray.type->fullText, "as it was");
+  EXPECT_FALSE(world.object("enough").active_in_scene());
+  // Without stars the notice shows, as on every stage.
+  world.engine->store().set_int("stars", 0);
+  hint.hintbtnfun();
+  EXPECT_TRUE(world.object("enough").active_in_scene());
 }
 
 TEST(Hints, TwoQuickPressesTakeTwoStarsAndTypeTheSecondOverTheFirst) {

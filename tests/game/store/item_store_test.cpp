@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/scene_files/type_registry.hpp"
 #include "engine/store/settings_store.hpp"
@@ -60,6 +62,11 @@ TEST_F(ItemStore, AFullInventoryIsRefusedForOneRealSecond) {
   EXPECT_TRUE(active("storagefull"));
   world.run(0.2);
   EXPECT_FALSE(active("storagefull"));
+  // A counter thrown below -1 would post a tool that never shows: refused too.
+  store().set_int("counter", -2);
+  buy("glovestoreitem");
+  EXPECT_EQ(key("counter"), -2);
+  EXPECT_EQ(key("coins"), 500);
   store().set_int("counter", 2);  // a tool was dropped
   buy("glovestoreitem");
   EXPECT_EQ(key("counter"), 3);
@@ -156,6 +163,21 @@ TEST_F(ItemStore, CoinAndStarPanelsSlowPlayToAHundredth) {
   EXPECT_EQ(key("stars"), 1);
   panels.closestarsbuy();
   EXPECT_FALSE(active("starbuypanel"));
+}
+
+TEST_F(ItemStore, ACoinOrStarPanelOverTheStoreLeavesItPausedWhenClosed) {
+  using P = game::purchasecoin;
+  auto& panels = world.component<P>("HUD");
+  const std::pair<void (P::*)(), void (P::*)()> kPanels[] = {{&P::buycoins, &P::closecoinsbuy},
+                                                             {&P::buystars, &P::closestarsbuy}};
+  for (auto [open, close] : kPanels) {
+    (panels.*open)();
+    EXPECT_DOUBLE_EQ(world.engine->time().time_scale(), 0.01);
+    (panels.*close)();
+    EXPECT_DOUBLE_EQ(world.engine->time().time_scale(), 0.001);
+    EXPECT_FALSE(active("cfcanvas"));
+    EXPECT_FALSE(active("bg"));
+  }
 }
 
 }  // namespace
