@@ -1,5 +1,6 @@
 #include "app/recorder.hpp"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -17,16 +18,12 @@
 namespace ph::app {
 namespace {
 
-// Enough digits to read back the same float or double.
-std::string exact(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-  return buf;
-}
-std::string exact(double v) {
+// The shortest text that reads back as the same float or double.
+template <class Real>
+std::string exact(Real v) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 std::string two_places(float v) {
   char buf[32];
