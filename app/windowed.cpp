@@ -188,8 +188,8 @@ class WindowedGame {
       controls_.set_listener(recorder_);
       if (options_.look_sensitivity != 1.0 || options_.invert_y)
         recorder_->note(
-            "# the mouse was set up with --look-sensitivity or --invert-y: replay "
-            "with the same flags");
+            "# played with --look-sensitivity or --invert-y: the replay's mouse turns by "
+            "the defaults");
     }
     audio_ = std::make_unique<render::SdlAudio>();
     start_time_ = engine_.time().unscaled_time();

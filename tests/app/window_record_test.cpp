@@ -3,6 +3,7 @@
 // replay reaches the end the window did. Skips without xvfb-run or xdotool.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,45 @@ TEST(WindowRecord, RealKeysAndMouseInTheWindowReplayHeadlessToTheSameEnd) {
   auto replay = test::run_prankhouse({"--headless", "--scenario", rec.string()});
   EXPECT_EQ(replay.exit_code, 0) << replay.out << replay.err;
   EXPECT_EQ(replay.out.find("expect failed"), std::string::npos) << replay.out;
+}
+
+// The key, mouse and click commands in a window go through its event queue:
+// the same scenario prints the same there as headless.
+TEST(WindowRecord, InputCommandsActTheSameInTheWindowAsHeadless) {
+  std::string xvfb = test::find_on_path("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  test::TempDir dir;
+  fs::path scenario = dir.write("input.txt",
+                                "frametime 0.05\n"
+                                "scene scene1\n"
+                                "run 7.1\n"
+                                "click 640 100\n"
+                                "frames 1\n"
+                                "active Level1\n"
+                                "run 1\n"
+                                "key w down\n"
+                                "run 0.5\n"
+                                "key W up\n"
+                                "key Tab down\n"
+                                "key Tab up\n"
+                                "mouse 100 0\n"
+                                "key d down\n"
+                                "frames 10\n"
+                                "position @FirstPersonController\n"
+                                "key Escape down\n"
+                                "frames 2\n"
+                                "active pausepanel\n");
+  auto headless = test::run_prankhouse({"--headless", "--scenario", scenario.string()});
+  ASSERT_EQ(headless.exit_code, 0) << headless.err;
+  EXPECT_NE(headless.out.find("active pausepanel = 1"), std::string::npos) << headless.out;
+  // The system's GL and X libraries keep memory past exit (see the smoke test).
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string no_leak_check = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
+  auto window = test::run_program(
+      xvfb, {"-a", "-s", "-screen 0 1280x720x24", "/usr/bin/env", no_leak_check, PH_PRANKHOUSE_EXE,
+             "--store", ":memory:", "--scenario", scenario.string()});
+  ASSERT_EQ(window.exit_code, 0) << window.err;
+  EXPECT_EQ(window.out, headless.out);
 }
 
 }  // namespace
