@@ -57,11 +57,9 @@ void deliver(ScenarioRunner& r, const DeviceEvent& e) {
   r.device_sink()(e);
 }
 
-bool whole_pixels(const Word& w, float& out) {
-  std::int32_t v = 0;
-  if (!parse_whole(w.text, v) || v < -100000 || v > 100000) return false;
-  out = static_cast<float>(v);
-  return true;
+// Pixels; a window rounds them to its own whole pixels.
+bool pixels(const Word& w, float& out) {
+  return parse_decimal(w.text, out) && std::fabs(out) <= 100000;
 }
 
 void key(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
@@ -84,8 +82,8 @@ void key(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
 void mouse(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   DeviceEvent e;
   e.kind = DeviceEvent::Kind::motion;
-  if (!whole_pixels(a[0], e.x) || !whole_pixels(a[1], e.y)) {
-    fail = Failure{"mouse wants DX DY in whole pixels"};
+  if (!pixels(a[0], e.x) || !pixels(a[1], e.y)) {
+    fail = Failure{"mouse wants DX DY in pixels"};
     return;
   }
   deliver(r, e);
@@ -95,8 +93,7 @@ void mouse(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
 void click(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   DeviceEvent e;
   e.kind = DeviceEvent::Kind::button;
-  if (!whole_pixels(a[0], e.x) || !whole_pixels(a[1], e.y) || e.x < 0 || e.y < 0 || e.x >= 1280 ||
-      e.y >= 720) {
+  if (!pixels(a[0], e.x) || !pixels(a[1], e.y)) {
     fail = Failure{"click wants X Y in pixels of a 1280x720 view"};
     return;
   }

@@ -203,6 +203,28 @@ TEST_F(InputCommands, PlaceSeedClockAndTimescale) {
   EXPECT_NE(r.out.find("timescale = 0.5"), std::string::npos) << r.out;
 }
 
+// The fortune wheel draws from the engine's seeded source: the seed command
+// gives the spin the --seed flag gives.
+TEST_F(InputCommands, TheSeedCommandReseedsTheFortuneWheel) {
+  const std::string spin =
+      "scene Sample\n"
+      "setint coins 1000\n"
+      "setint ad 1\n"
+      "frames 2\n"
+      "tap FortuneWheelManager.TurnWheel\n"
+      "run 10\n"
+      "int coins\n";
+  auto with_flag = [&](const std::string& seed, const std::string& scenario) {
+    return test::run_prankhouse(
+               {"--headless", "--seed", seed, "--scenario", dir.write("s.txt", scenario).string()})
+        .out;
+  };
+  std::string three = with_flag("3", spin), four = with_flag("4", spin);
+  EXPECT_NE(three, four) << "two seeds, one spin: the wheel does not draw from the seed";
+  EXPECT_EQ(with_flag("1", "seed 3\n" + spin), three);
+  EXPECT_EQ(with_flag("1", "seed 4\n" + spin), four);
+}
+
 TEST_F(InputCommands, BadArgumentsNameWhatIsWrong) {
   struct Case {
     const char* line;
@@ -212,7 +234,7 @@ TEST_F(InputCommands, BadArgumentsNameWhatIsWrong) {
       {"key Q down", "key: unknown key \"Q\"; the keys are W, A, S, D"},
       {"key W pressed", "key wants down or up"},
       {"mouse 1 x", "mouse wants DX DY"},
-      {"click 1300 10", "click wants X Y in pixels of a 1280x720 view"},
+      {"click left 10", "click wants X Y in pixels of a 1280x720 view"},
       {"click 10 10 middle", "click wants X Y, then right, then down or up"},
       {"place nobody 1 2 3", "place: no object \"nobody\""},
       {"place @FirstPersonController 1 2", "place takes 4 to 5 argument(s)"},
