@@ -1,6 +1,7 @@
 // The runner's input, time and chance commands: keys, mouse and clicks as a
 // player gives them, objects put in place, the seed, the wall clock and the
 // time scale, and the latched controls a recorded bot run replays.
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
