@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <ostream>
+#include <utility>
 
 #include "app/autoplay_bot.hpp"
 #include "app/recorder.hpp"
@@ -31,7 +32,7 @@ std::string AutoplayResult::summary() const {
 }
 
 Autoplay::Bot::Bot(Engine& engine, AutoplaySettings settings)
-    : engine_(engine), settings_(settings) {
+    : engine_(engine), settings_(std::move(settings)) {
   engine_.set_flag(kTeacherFrozenFlag, settings_.freeze_teacher);
   started_ = phase_started_ = step_started_ = now();
   generation_ = engine_.scene_generation();
@@ -156,7 +157,7 @@ bool Autoplay::Bot::caught() {
 // --- the public face ---
 
 Autoplay::Autoplay(Engine& engine, AutoplaySettings settings)
-    : bot_(std::make_unique<Bot>(engine, settings)) {}
+    : bot_(std::make_unique<Bot>(engine, std::move(settings))) {}
 Autoplay::~Autoplay() = default;
 
 bool Autoplay::step(double dt) {
