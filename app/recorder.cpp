@@ -47,9 +47,9 @@ struct Located {
   Vec3 at;
 };
 
-// The player, the teacher and the active objects with a body that a
-// designator finds, in scene order.
-std::vector<Located> located(Engine& engine) {
+// The player, the teacher and the active objects with a body, in scene
+// order: named by a designator (those it finds), or by their path (all).
+std::vector<Located> located(Engine& engine, bool by_path) {
   std::vector<Located> out;
   Scene* scene = engine.scene();
   if (!scene) return out;
@@ -60,7 +60,10 @@ std::vector<Located> located(Engine& engine) {
   for (const auto& o : scene->objects()) {
     if (!o->active_in_scene() || !o->get<Rigidbody>()) continue;
     if (o->get<FirstPersonController>() || o->get<TeacherAI>()) continue;
-    if (auto des = designator_of(*scene, *o)) out.push_back({*des, o->position()});
+    if (by_path)
+      out.push_back({o->path(), o->position()});
+    else if (auto des = designator_of(*scene, *o))
+      out.push_back({*des, o->position()});
   }
   return out;
 }
@@ -208,7 +211,7 @@ void Recorder::finish() {
   write_run();
   write("# the end state: a replay checks it");
   if (Scene* scene = engine_.scene()) write("expect scenename " + word(scene->name()));
-  for (const Located& l : located(engine_))
+  for (const Located& l : located(engine_, false))
     write("expect position " + word(l.des) + " " + two_places(l.at.x) + " " + two_places(l.at.y) +
           " " + two_places(l.at.z));
   for (const auto& [key, value] : engine_.store().snapshot()) {
@@ -224,7 +227,7 @@ std::vector<std::string> end_state(Engine& engine) {
   std::vector<std::string> out;
   Scene* scene = engine.scene();
   out.push_back("scene " + (scene ? scene->name() : std::string("-")));
-  for (const Located& l : located(engine))
+  for (const Located& l : located(engine, true))
     out.push_back("position " + l.des + " " + exact(l.at.x) + " " + exact(l.at.y) + " " +
                   exact(l.at.z));
   for (const auto& [key, value] : engine.store().snapshot()) {

@@ -75,7 +75,8 @@ class Recorder final : public DesktopControls::Listener, public ScenarioRunner::
 };
 
 // The state a replay must reach, one line a fact at full precision: the
-// scene, the player, the teacher, every active object with a body, the store.
+// scene, the player, the teacher, every active object with a body (by its
+// path), the store.
 std::vector<std::string> end_state(Engine& engine);
 
 }  // namespace ph::app
