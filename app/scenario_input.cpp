@@ -32,29 +32,33 @@ struct HeadlessDevices {
   DesktopControls controls;
 };
 
-void deliver(ScenarioRunner& r, const DeviceEvent& e) {
-  if (!r.device_sink()) {
-    auto devices = std::make_shared<HeadlessDevices>(r.engine(), r.ads());
-    DesktopControls* c = &devices->controls;
-    r.keep(devices);
-    r.before_each_frame([c] { c->update(); });
-    r.set_device_sink([c](const DeviceEvent& d) {
-      switch (d.kind) {
-        case DeviceEvent::Kind::key:
-          c->key(d.key, d.down);
-          break;
-        case DeviceEvent::Kind::motion:
-          c->mouse_motion(d.x, d.y);
-          break;
-        case DeviceEvent::Kind::button: {
-          MouseButton b = d.right ? MouseButton::right : MouseButton::left;
-          if (d.phase != DeviceEvent::Phase::up) c->mouse_button(b, true, d.x, d.y);
-          if (d.phase != DeviceEvent::Phase::down) c->mouse_button(b, false, d.x, d.y);
-          break;
-        }
+void use_headless_devices(ScenarioRunner& r, float sensitivity, bool invert_y) {
+  auto devices = std::make_shared<HeadlessDevices>(r.engine(), r.ads());
+  devices->input.look_sensitivity = sensitivity;
+  devices->input.invert_y = invert_y;
+  DesktopControls* c = &devices->controls;
+  r.keep(devices);
+  r.before_each_frame([c] { c->update(); });
+  r.set_device_sink([c](const DeviceEvent& d) {
+    switch (d.kind) {
+      case DeviceEvent::Kind::key:
+        c->key(d.key, d.down);
+        break;
+      case DeviceEvent::Kind::motion:
+        c->mouse_motion(d.x, d.y);
+        break;
+      case DeviceEvent::Kind::button: {
+        MouseButton b = d.right ? MouseButton::right : MouseButton::left;
+        if (d.phase != DeviceEvent::Phase::up) c->mouse_button(b, true, d.x, d.y);
+        if (d.phase != DeviceEvent::Phase::down) c->mouse_button(b, false, d.x, d.y);
+        break;
       }
-    });
-  }
+    }
+  });
+}
+
+void deliver(ScenarioRunner& r, const DeviceEvent& e) {
+  if (!r.device_sink()) use_headless_devices(r, 1.0f, false);
   r.device_sink()(e);
 }
 
@@ -229,6 +233,11 @@ constexpr ScenarioRunner::QueryRow kQueries[] = {
 };
 
 }  // namespace
+
+void set_headless_look(ScenarioRunner& runner, float sensitivity, bool invert_y) {
+  // The defaults wait for the first command, as the controls are not needed before.
+  if (sensitivity != 1.0f || invert_y) use_headless_devices(runner, sensitivity, invert_y);
+}
 
 std::span<const ScenarioRunner::ActionRow> input_actions() {
   return kActions;

@@ -143,5 +143,8 @@ std::span<const ScenarioRunner::QueryRow> core_queries();
 // wall clock and the time scale (scenario_input.cpp).
 std::span<const ScenarioRunner::ActionRow> input_actions();
 std::span<const ScenarioRunner::QueryRow> input_queries();
+// Headless, the key, mouse and click commands turn the view by these settings
+// (the program's --look-sensitivity and --invert-y).
+void set_headless_look(ScenarioRunner& runner, float sensitivity, bool invert_y);
 
 }  // namespace ph::app

@@ -49,7 +49,10 @@ int run_scenario(Runtime& rt, const Options& options, Screenshooter shoot,
   ScenarioRunner runner(*rt.engine, *rt.ads, std::cout, std::cerr);
   add_play_commands(runner);
   add_window_commands(runner, std::move(shoot));
-  if (setup) setup(runner);
+  if (setup)
+    setup(runner);
+  else
+    set_headless_look(runner, static_cast<float>(options.look_sensitivity), options.invert_y);
   // A recording writes the scenario's lines as they run: they are its input.
   if (rt.recorder) runner.set_action_observer(rt.recorder);
   if (!options.scene.empty()) {

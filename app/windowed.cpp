@@ -188,8 +188,7 @@ class WindowedGame {
       controls_.set_listener(recorder_);
       if (options_.look_sensitivity != 1.0 || options_.invert_y)
         recorder_->note(
-            "# played with --look-sensitivity or --invert-y: the replay's mouse turns by "
-            "the defaults");
+            "# played with --look-sensitivity or --invert-y: replay with the same flags");
     }
     audio_ = std::make_unique<render::SdlAudio>();
     start_time_ = engine_.time().unscaled_time();
