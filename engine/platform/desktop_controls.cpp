@@ -100,6 +100,11 @@ bool DesktopControls::key(std::string_view text, bool down) {
   const NamedKey* k = find_key(text);
   if (!k) return false;
   if (listener_) listener_->key(std::string(k->name), down);
+  if (k->key) {
+    auto at = std::find(held_.begin(), held_.end(), k->name);
+    if (down && at == held_.end()) held_.emplace_back(k->name);
+    if (!down && at != held_.end()) held_.erase(at);
+  }
   if (!k->key) {
     if (!down) return true;
     if (looking_)
@@ -135,8 +140,10 @@ void DesktopControls::mouse_button(MouseButton b, bool down, float x, float y) {
     bool controls = input_.touch_controls_shown() && ads_.overlay().empty();
     if ((b == MouseButton::right && controls) || (b == MouseButton::left && on_look_area(x, y)))
       start_looking(true, b, {x, y});
-    else if (b == MouseButton::left)
+    else if (b == MouseButton::left) {
+      left_held_ = true;
       input_.pointer_down(PointerInput::kMouse, x, y);
+    }
     return;
   }
   if (looking_ && look_held_ && b == look_button_) {
@@ -144,11 +151,21 @@ void DesktopControls::mouse_button(MouseButton b, bool down, float x, float y) {
     return;
   }
   cursor_ = {x, y};
-  if (b == MouseButton::left) input_.pointer_up(PointerInput::kMouse, x, y);
+  if (b == MouseButton::left) {
+    left_held_ = false;
+    input_.pointer_up(PointerInput::kMouse, x, y);
+  }
 }
 
 void DesktopControls::focus_lost() {
-  stop_looking();
+  if (looking_ && look_held_) {
+    mouse_button(look_button_, false, cursor_.x, cursor_.y);
+  } else if (looking_) {
+    key(kLookToggle, true);
+    key(kLookToggle, false);
+  }
+  if (left_held_) mouse_button(MouseButton::left, false, cursor_.x, cursor_.y);
+  for (std::vector<std::string> keys = held_; const auto& k : keys) key(k, false);
   input_.release_all();
 }
 

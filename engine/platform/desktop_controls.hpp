@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/platform/pointer_input.hpp"
@@ -50,6 +51,8 @@ class DesktopControls {
   bool key(std::string_view name, bool down);
   void mouse_motion(float dx, float dy);
   void mouse_button(MouseButton b, bool down, float x, float y);
+  // Lets go of every key and button held, as their releases would (so a
+  // recording of them replays it), then of every touch.
   void focus_lost();
   // Before each engine frame.
   void update();
@@ -71,6 +74,8 @@ class DesktopControls {
   bool looking_ = false, look_held_ = false;
   MouseButton look_button_ = MouseButton::left;
   Vec2 look_from_{};
+  std::vector<std::string> held_;  // keys down, by name
+  bool left_held_ = false;         // a left press that went to the pointer
 };
 
 }  // namespace ph

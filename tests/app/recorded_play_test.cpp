@@ -69,6 +69,7 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
       if (i == 601) controls.key("Tab", false);
       if (i >= 602 && i < 640) controls.mouse_motion(7, i % 3 - 1.0f);
       if (i == 650) controls.key("D", true);
+      if (i == 690) controls.focus_lost();  // W and D let go, as the window does
       if (i == 700) controls.key("W", false);
       if (i == 720) controls.key("D", false);
       if (i == 760) controls.mouse_button(MouseButton::right, true, 300, 300);
