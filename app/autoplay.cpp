@@ -2,8 +2,10 @@
 
 #include <iterator>
 #include <ostream>
+#include <utility>
 
 #include "app/autoplay_bot.hpp"
+#include "app/recorder.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
@@ -30,7 +32,7 @@ std::string AutoplayResult::summary() const {
 }
 
 Autoplay::Bot::Bot(Engine& engine, AutoplaySettings settings)
-    : engine_(engine), settings_(settings) {
+    : engine_(engine), settings_(std::move(settings)) {
   engine_.set_flag(kTeacherFrozenFlag, settings_.freeze_teacher);
   started_ = phase_started_ = step_started_ = now();
   generation_ = engine_.scene_generation();
@@ -155,7 +157,7 @@ bool Autoplay::Bot::caught() {
 // --- the public face ---
 
 Autoplay::Autoplay(Engine& engine, AutoplaySettings settings)
-    : bot_(std::make_unique<Bot>(engine, settings)) {}
+    : bot_(std::make_unique<Bot>(engine, std::move(settings))) {}
 Autoplay::~Autoplay() = default;
 
 bool Autoplay::step(double dt) {
@@ -167,7 +169,7 @@ const AutoplayResult& Autoplay::result() const {
 }
 
 AutoplayResult autoplay_scene(Engine& engine, const std::string& scene,
-                              const AutoplaySettings& settings, double dt) {
+                              const AutoplaySettings& settings, double dt, Recorder* recorder) {
   std::vector<std::string> errors;
   if (!engine.load_scene_now(scene, &errors)) {
     AutoplayResult r;
@@ -177,14 +179,25 @@ AutoplayResult autoplay_scene(Engine& engine, const std::string& scene,
     r.reason = "cannot load the scene" + (errors.empty() ? "" : ": " + errors.front());
     return r;
   }
+  if (recorder) recorder->scene_loaded(scene);
   engine.frame(dt);  // its first frame, as a load by the game has
-  Autoplay bot(engine, settings);
+  AutoplaySettings with = settings;
+  if (recorder) {
+    recorder->note(settings.freeze_teacher ? "teacher off" : "teacher on");
+    recorder->watch_input(true);
+    with.on_press = [recorder, then = settings.on_press](const Button& b) {
+      recorder->pressed(b);
+      if (then) then(b);
+    };
+  }
+  Autoplay bot(engine, with);
   while (bot.step(dt)) engine.frame(dt);
+  if (recorder) recorder->watch_input(false);
   return bot.result();
 }
 
 int run_autoplay(Engine& engine, const std::string& scene, const AutoplaySettings& settings,
-                 std::ostream& out) {
+                 std::ostream& out, Recorder* recorder) {
   std::vector<std::string> scenes;
   if (!scene.empty()) {
     scenes.push_back(scene);
@@ -193,7 +206,7 @@ int run_autoplay(Engine& engine, const std::string& scene, const AutoplaySetting
   }
   bool all_done = true;
   for (const auto& s : scenes) {
-    AutoplayResult r = autoplay_scene(engine, s, settings);
+    AutoplayResult r = autoplay_scene(engine, s, settings, 1.0 / 60.0, recorder);
     out << r.summary() << std::endl;
     all_done = all_done && r.done();
   }

@@ -2,13 +2,15 @@
 // The autoplay bot: plays a stage from its objective panel to the
 // stage-complete panel with the controls a player has (the stick, the look
 // area and the buttons), deciding the input of each frame before it runs.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
 namespace ph {
+class Button;
 class Engine;
-}
+}  // namespace ph
 
 namespace ph::app {
 
@@ -31,7 +33,11 @@ struct AutoplaySettings {
   bool freeze_teacher = true;   // the engine flag "teacher_frozen": a run about the pranks
   float turn_rate = 240;        // degrees per second, a quick human turn
   double step_time_limit = 90;  // game seconds before the bot gives up a step
+  // Told of each button the bot presses (a recording).
+  std::function<void(const Button&)> on_press;
 };
+
+class Recorder;
 
 class Autoplay {
  public:
@@ -53,13 +59,15 @@ class Autoplay {
 };
 
 // Loads the scene fresh and plays it, in frames of `dt` seconds.
+// With a recorder, the run is recorded at the controls the bot feeds.
 AutoplayResult autoplay_scene(Engine& engine, const std::string& scene,
-                              const AutoplaySettings& settings, double dt = 1.0 / 60.0);
+                              const AutoplaySettings& settings, double dt = 1.0 / 60.0,
+                              Recorder* recorder = nullptr);
 
 // The program's --autoplay: plays `scene`, or scene1 to scene15 in turn when
 // it is empty, printing one summary line per stage. 0 when every stage was
 // done, else 1.
 int run_autoplay(Engine& engine, const std::string& scene, const AutoplaySettings& settings,
-                 std::ostream& out);
+                 std::ostream& out, Recorder* recorder = nullptr);
 
 }  // namespace ph::app

@@ -107,6 +107,7 @@ class Autoplay::Bot {
   Vec3 feet() const { return player_->object().position(); }
   const std::string& code() const { return codes_[index_]; }
   void press(Button* b) {
+    if (settings_.on_press) settings_.on_press(*b);
     engine_.queue_input([b] { b->click(); });
   }
   static bool pressable(const Button* b) { return b && b->pressable(); }

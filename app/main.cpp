@@ -7,6 +7,7 @@
 #include "app/autoplay.hpp"
 #include "app/check_scenes.hpp"
 #include "app/options.hpp"
+#include "app/recorder.hpp"
 #include "app/register_types.hpp"
 #include "app/runtime.hpp"
 #include "app/window_commands.hpp"
@@ -25,6 +26,7 @@ int run_headless(ph::app::Runtime& rt, const std::string& scene, double seconds)
     for (const auto& e : errors) std::cerr << "  " << e << "\n";
     return 1;
   }
+  if (rt.recorder) rt.recorder->scene_loaded(scene);
   double end = rt.engine->time().unscaled_time() + seconds;
   while (rt.engine->time().unscaled_time() < end - 1e-6) rt.engine->frame(kHeadlessFrame);
   ph::log_info("headless: ran ", seconds, " s of scene ", rt.engine->scene()->name());
@@ -63,10 +65,25 @@ int main(int argc, char** argv) {
   }
 
   if (options.check_scenes) return check_scenes(*rt, std::cout);
+  // Made after the runtime, so it goes first: it holds on to the engine.
+  std::unique_ptr<Recorder> recorder;
+  if (!options.record.empty()) {
+    recorder = Recorder::open(options.record, *rt->engine, error);
+    if (!recorder) {
+      std::cerr << "prankhouse: " << error << "\n";
+      return 1;
+    }
+    rt->recorder = recorder.get();
+    std::string what = options.autoplay            ? "the autoplay bot"
+                       : !options.scenario.empty() ? "scenario " + options.scenario
+                       : options.headless          ? "a headless run"
+                                                   : "play in the window";
+    recorder->begin(what, options.ads);
+  }
   if (options.autoplay) {
     AutoplaySettings bot;
     bot.freeze_teacher = !options.autoplay_teacher;
-    return run_autoplay(*rt->engine, options.scene, bot, std::cout);
+    return run_autoplay(*rt->engine, options.scene, bot, std::cout, rt->recorder);
   }
 
   if (!options.headless) return run_windowed(*rt, options);

@@ -60,6 +60,10 @@ const Flag kFlags[] = {
     {"--seconds", "S", "run S seconds of game time, then quit (headless)", "a number of seconds",
      set_seconds<&Options::seconds>},
     {"--scenario", "FILE", "run a scenario file of commands", "", set_text<&Options::scenario>},
+    {"--record", "FILE",
+     "write the session's input, frame by frame, to FILE as a\n"
+     "scenario that replays it (headless or in the window)",
+     "", set_text<&Options::record>},
     {"--check-scenes", "", "load every scene of the build list and report problems", "",
      set_switch<&Options::check_scenes>},
     {"--store", "PATH",
@@ -134,6 +138,10 @@ bool check_combinations(const Options& out, std::string& error) {
   }
   if (out.frames && !out.scenario.empty()) {
     error = "--frames does not go with --scenario (the scenario says how long to run)";
+    return false;
+  }
+  if (!out.record.empty() && out.check_scenes) {
+    error = "--record does not go with --check-scenes (it plays nothing)";
     return false;
   }
   if (out.report_frames && !out.frames) {

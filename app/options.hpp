@@ -14,6 +14,7 @@ struct Options {
   std::string scene;
   std::optional<double> seconds;
   std::string scenario;
+  std::string record;  // the recording of the session's input
   std::string store;
   std::string data;
   std::string ads = "ready";

@@ -17,12 +17,15 @@ class SimulatedAds;
 
 namespace ph::app {
 
+class Recorder;
+
 struct Runtime {
   std::filesystem::path data_dir;
   std::unique_ptr<SceneLoader> loader;
   std::unique_ptr<Engine> engine;
   std::shared_ptr<SimulatedAds> ads;      // also held by the engine
   std::vector<std::string> story_errors;  // what the stories lack, for the scene check
+  Recorder* recorder = nullptr;           // --record: owned by the program, gone before the engine
 };
 
 // The folder that holds scenes/build_list.json: --data, else next to the

@@ -31,6 +31,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine, SimulatedAds& ads, std::ostream& 
   add_queries(core_queries());
   add_actions(inspect_actions());
   add_queries(inspect_queries());
+  add_actions(input_actions());
+  add_queries(input_queries());
 }
 
 void ScenarioRunner::add_query(std::string name, int arity, Query query) {
@@ -57,8 +59,13 @@ void ScenarioRunner::add_actions(std::span<const ActionRow> rows) {
                });
 }
 
+void ScenarioRunner::frame() {
+  for (auto& f : before_frame_) f();
+  engine_.frame(frame_time_);
+}
+
 void ScenarioRunner::run_frames(std::int64_t n) {
-  for (std::int64_t i = 0; i < n; ++i) engine_.frame(frame_time_);
+  for (std::int64_t i = 0; i < n; ++i) frame();
   target_time_ = engine_.time().unscaled_time();
 }
 
@@ -73,7 +80,7 @@ void ScenarioRunner::run_press_frame() {
 void ScenarioRunner::run_seconds(double seconds) {
   // Aim at an exact running total so many short runs do not drift.
   target_time_ = std::max(target_time_, engine_.time().unscaled_time()) + seconds;
-  while (engine_.time().unscaled_time() < target_time_ - 1e-6) engine_.frame(frame_time_);
+  while (engine_.time().unscaled_time() < target_time_ - 1e-6) frame();
 }
 
 SceneObject* ScenarioRunner::object(const Word& des, std::optional<Failure>& fail) {
@@ -120,10 +127,13 @@ bool ScenarioRunner::run_line(int number, const std::vector<Word>& words) {
   std::size_t first = expect ? 1 : 0;
   if (first >= words.size()) return bad_line(number, "expect needs a query");
   const std::string& name = words[first].text;
-  if (auto q = queries_.find(name); q != queries_.end())
-    return run_query(number, words, expect, q->second);
-  if (expect) return bad_line(number, "\"" + name + "\" is not a query");
   auto a = actions_.find(name);
+  if (auto q = queries_.find(name); q != queries_.end()) {
+    // A query and an action may share a name: more words make it the action.
+    bool more = words.size() - 1 > static_cast<std::size_t>(q->second.arity);
+    if (expect || !more || a == actions_.end()) return run_query(number, words, expect, q->second);
+  }
+  if (expect) return bad_line(number, "\"" + name + "\" is not a query");
   if (a == actions_.end()) return bad_line(number, "unknown command \"" + name + "\"");
   return run_action(number, words, a->second);
 }
@@ -180,7 +190,9 @@ bool ScenarioRunner::run_action(int number, const std::vector<Word>& words,
   }
   Args args(words.begin() + 1, words.end());
   std::optional<Failure> fail;
+  if (observer_) observer_->begin_action(words);
   entry.action(args, fail);
+  if (observer_) observer_->end_action();
   if (fail) return bad_line(number, fail->message);
   return true;
 }

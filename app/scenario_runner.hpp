@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,18 @@ class SimulatedAds;
 }  // namespace ph
 
 namespace ph::app {
+
+// What a key, mouse or click command delivers, in pixels of a 1280x720 view.
+struct DeviceEvent {
+  enum class Kind { key, motion, button };
+  enum class Phase { tap, down, up };  // a tap is a press and its release
+  Kind kind = Kind::key;
+  std::string key;  // the key's name
+  bool down = false;
+  float x = 0, y = 0;  // the motion, or the press point
+  bool right = false;  // the right mouse button
+  Phase phase = Phase::tap;
+};
 
 class ScenarioRunner {
  public:
@@ -76,6 +89,22 @@ class ScenarioRunner {
   // What the game logged since the runner started (or was last asked).
   LogRecorder& log() { return log_; }
 
+  // Where key, mouse and click commands go; unset, headless controls take them.
+  using DeviceSink = std::function<void(const DeviceEvent&)>;
+  void set_device_sink(DeviceSink sink) { device_sink_ = std::move(sink); }
+  const DeviceSink& device_sink() const { return device_sink_; }
+  // Runs before every frame from now on (the controls' per-frame update).
+  void before_each_frame(std::function<void()> f) { before_frame_.push_back(std::move(f)); }
+  // Keeps something alive as long as the runner.
+  void keep(std::shared_ptr<void> thing) { kept_.push_back(std::move(thing)); }
+  // Told of each action line before and after it runs (a recording).
+  struct ActionObserver {
+    virtual ~ActionObserver() = default;
+    virtual void begin_action(const std::vector<Word>& words) = 0;
+    virtual void end_action() = 0;
+  };
+  void set_action_observer(ActionObserver* o) { observer_ = o; }
+
  private:
   struct QueryEntry {
     int arity;
@@ -91,6 +120,7 @@ class ScenarioRunner {
   bool run_action(int number, const std::vector<Word>& words, const ActionEntry& entry);
   // "error: line N: ...", and the scenario stops.
   bool bad_line(int number, const std::string& message);
+  void frame();
 
   Engine& engine_;
   SimulatedAds& ads_;
@@ -103,6 +133,10 @@ class ScenarioRunner {
   double target_time_ = 0;
   bool failed_ = false;
   LogRecorder log_;
+  DeviceSink device_sink_;
+  std::vector<std::function<void()>> before_frame_;
+  std::vector<std::shared_ptr<void>> kept_;
+  ActionObserver* observer_ = nullptr;
 };
 
 // The runner's own commands: the ones about time, the store, scenes and
@@ -112,5 +146,12 @@ std::span<const ScenarioRunner::QueryRow> core_queries();
 // Looking inside: fields, operations, what objects show, the log.
 std::span<const ScenarioRunner::ActionRow> inspect_actions();
 std::span<const ScenarioRunner::QueryRow> inspect_queries();
+// Input, time and chance: keys, mouse, clicks, placing objects, the seed, the
+// wall clock and the time scale (scenario_input.cpp).
+std::span<const ScenarioRunner::ActionRow> input_actions();
+std::span<const ScenarioRunner::QueryRow> input_queries();
+// Headless, the key, mouse and click commands turn the view by these settings
+// (the program's --look-sensitivity and --invert-y).
+void set_headless_look(ScenarioRunner& runner, float sensitivity, bool invert_y);
 
 }  // namespace ph::app

@@ -4,6 +4,7 @@
 
 #include "app/options.hpp"
 #include "app/play_commands.hpp"
+#include "app/recorder.hpp"
 #include "app/runtime.hpp"
 #include "app/scenario_runner.hpp"
 #include "engine/core/engine.hpp"
@@ -43,16 +44,24 @@ void add_window_commands(ScenarioRunner& runner, Screenshooter shoot) {
 }
 
 int run_scenario(Runtime& rt, const Options& options, Screenshooter shoot,
-                 const std::function<int(ScenarioRunner&)>& at_end) {
+                 const std::function<int(ScenarioRunner&)>& at_end,
+                 const std::function<void(ScenarioRunner&)>& setup) {
   ScenarioRunner runner(*rt.engine, *rt.ads, std::cout, std::cerr);
   add_play_commands(runner);
   add_window_commands(runner, std::move(shoot));
+  if (setup)
+    setup(runner);
+  else
+    set_headless_look(runner, static_cast<float>(options.look_sensitivity), options.invert_y);
+  // A recording writes the scenario's lines as they run: they are its input.
+  if (rt.recorder) runner.set_action_observer(rt.recorder);
   if (!options.scene.empty()) {
     std::vector<std::string> errors;
     if (!rt.engine->load_scene_now(options.scene, &errors)) {
       for (const auto& e : errors) std::cerr << "prankhouse: " << e << "\n";
       return 2;
     }
+    if (rt.recorder) rt.recorder->scene_loaded(options.scene);
     runner.run_frames(1);
   }
   int code = runner.run_file(options.scenario);

@@ -20,7 +20,9 @@ void add_window_commands(ScenarioRunner& runner, Screenshooter shoot);
 // Runs --scenario FILE: the play commands and `screenshot`, after loading
 // --scene if one was given; `at_end` runs once the file is done, and what it
 // returns replaces a zero exit code. Returns the exit code.
+// `setup` runs once the runner has its commands (the window's event queue).
 int run_scenario(Runtime& rt, const Options& options, Screenshooter shoot,
-                 const std::function<int(ScenarioRunner&)>& at_end = nullptr);
+                 const std::function<int(ScenarioRunner&)>& at_end = nullptr,
+                 const std::function<void(ScenarioRunner&)>& setup = nullptr);
 
 }  // namespace ph::app

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
@@ -12,12 +13,14 @@
 #include <vector>
 
 #include "app/options.hpp"
+#include "app/recorder.hpp"
 #include "app/runtime.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/window_commands.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/platform/desktop_controls.hpp"
 #include "engine/platform/open_url.hpp"
 #include "engine/platform/pointer_input.hpp"
 #include "engine/platform/simulated_ads.hpp"
@@ -31,38 +34,10 @@
 namespace ph::app {
 namespace {
 
-constexpr const char* kLookArea = "lookarea";
-
-std::optional<Key> key_of(SDL_Scancode code) {
-  switch (code) {
-    case SDL_SCANCODE_W:
-      return Key::W;
-    case SDL_SCANCODE_A:
-      return Key::A;
-    case SDL_SCANCODE_S:
-      return Key::S;
-    case SDL_SCANCODE_D:
-      return Key::D;
-    case SDL_SCANCODE_UP:
-      return Key::Up;
-    case SDL_SCANCODE_LEFT:
-      return Key::Left;
-    case SDL_SCANCODE_DOWN:
-      return Key::Down;
-    case SDL_SCANCODE_RIGHT:
-      return Key::Right;
-    case SDL_SCANCODE_SPACE:
-      return Key::Space;
-    case SDL_SCANCODE_E:
-      return Key::E;
-    case SDL_SCANCODE_F:
-      return Key::F;
-    case SDL_SCANCODE_ESCAPE:
-      return Key::Escape;
-    default:
-      return std::nullopt;
-  }
-}
+// Events a scenario's key, mouse and click commands push carry this window
+// id, so a scenario in the window acts on them and on nothing the person at
+// the machine does.
+constexpr Uint32 kScriptedWindow = 0x7ec0'4d00;
 
 class WindowedGame {
  public:
@@ -70,9 +45,12 @@ class WindowedGame {
       : rt_(rt),
         options_(options),
         engine_(*rt.engine),
-        input_(engine_, *rt.ads, game::pointer_controls()) {
+        input_(engine_, *rt.ads, game::pointer_controls()),
+        controls_(engine_, *rt.ads, input_),
+        recorder_(rt.recorder) {
     input_.look_sensitivity = static_cast<float>(options.look_sensitivity);
     input_.invert_y = options.invert_y;
+    controls_.capture_hook = [this](bool on, std::optional<Vec2> warp) { capture(on, warp); };
   }
 
   int run() {
@@ -110,7 +88,7 @@ class WindowedGame {
  private:
   // Runs inside each engine frame, after its updates.
   void frame_drawn() {
-    if (playing_scenario_) poll_events(false);
+    if (playing_scenario_) poll_events(Accept::scripted);
     if (!drawing_) return;
     draw();
     if (shot_pending_ && engine_.time().unscaled_time() - start_time_ >= shot_after_ - 1e-9) {
@@ -175,7 +153,12 @@ class WindowedGame {
           if (shoot(options_.screenshot, error)) return 0;
           std::cerr << "prankhouse: " << error << "\n";
           return 1;
+        },
+        [this](ScenarioRunner& runner) {
+          runner_ = &runner;
+          runner.set_device_sink([this](const DeviceEvent& d) { push(d); });
         });
+    runner_ = nullptr;
     playing_scenario_ = false;
     return code;
   }
@@ -197,7 +180,16 @@ class WindowedGame {
       for (const auto& e : errors) std::cerr << "  " << e << "\n";
       return 1;
     }
-    rt_.ads->set_interactive(true);
+    // A recorded session plays adverts as scenarios do, answered at once, so
+    // that its replay can follow.
+    rt_.ads->set_interactive(!recorder_);
+    if (recorder_) {
+      recorder_->scene_loaded(scene);
+      controls_.set_listener(recorder_);
+      if (options_.look_sensitivity != 1.0 || options_.invert_y)
+        recorder_->note(
+            "# played with --look-sensitivity or --invert-y: replay with the same flags");
+    }
     audio_ = std::make_unique<render::SdlAudio>();
     start_time_ = engine_.time().unscaled_time();
     shot_pending_ = !options_.screenshot.empty();
@@ -209,11 +201,13 @@ class WindowedGame {
     Uint64 last = SDL_GetPerformanceCounter();
     double dt = 1.0 / 60.0;
     std::int64_t frames = 0;
+    bool first = true;
     while (!quit_) {
-      poll_events(true);
+      // A recording's first frame is the scene command's own, which takes no input.
+      poll_events(recorder_ && first ? Accept::none : Accept::all);
+      first = false;
       if (quit_) break;
-      if (looking_ && !input_.touch_controls_shown()) stop_looking();
-      input_.update();
+      controls_.update();
       rt_.ads->update(dt);
       engine_.frame(dt);
       Uint64 now = SDL_GetPerformanceCounter();
@@ -223,6 +217,7 @@ class WindowedGame {
       times.push_back(dt);
       if (options_.frames && ++frames >= *options_.frames) break;
     }
+    controls_.set_listener(nullptr);
     if (options_.report_frames) {
       auto s = render::frame_stats(times);
       std::cout << std::fixed << std::setprecision(2) << "frames: " << s.frames << ", median "
@@ -237,35 +232,13 @@ class WindowedGame {
     return {x * k, y * k};
   }
 
-  bool on_look_area(float x, float y) const {
-    Scene* scene = engine_.scene();
-    if (!scene || !rt_.ads->overlay().empty()) return false;
-    const UiLayout& layout = input_.layout();
-    if (layout.hit_test(*scene, x, y)) return false;
-    const SceneObject* top =
-        layout.element_at(*scene, x, y, [](const SceneObject& o) { return o.name() == kLookArea; });
-    return top && top->name() == kLookArea;
-  }
-
-  // Mouse look: the cursor hides and motion turns the view.
-  void start_looking(bool held, Uint8 button, float x, float y) {
-    looking_ = true;
-    look_held_ = held;
-    look_button_ = button;
-    look_from_ = {x, y};
-    SDL_SetRelativeMouseMode(SDL_TRUE);
-    input_.set_captured(true);
-  }
-
-  void stop_looking() {
-    if (!looking_) return;
-    looking_ = false;
-    SDL_SetRelativeMouseMode(SDL_FALSE);
-    input_.set_captured(false);
-    if (look_held_) {
+  // The cursor captured or let go, as the shared controls decide.
+  void capture(bool on, std::optional<Vec2> warp_to) {
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+    if (warp_to) {
       float k = window_->pixel_ratio();
-      SDL_WarpMouseInWindow(window_->sdl(), static_cast<int>(look_from_.x / k),
-                            static_cast<int>(look_from_.y / k));
+      SDL_WarpMouseInWindow(window_->sdl(), static_cast<int>(warp_to->x / k),
+                            static_cast<int>(warp_to->y / k));
     }
   }
 
@@ -277,9 +250,30 @@ class WindowedGame {
     return static_cast<int>(fingers_.size());
   }
 
-  void poll_events(bool play) {
+  // Which input events act: all of them in play, only the ones a scenario
+  // pushed while it runs, none on a frame whose input is not recorded.
+  enum class Accept { all, scripted, none };
+
+  static bool scripted(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        return e.key.windowID == kScriptedWindow;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        return e.button.windowID == kScriptedWindow;
+      case SDL_MOUSEMOTION:
+        return e.motion.windowID == kScriptedWindow;
+      default:
+        return false;
+    }
+  }
+
+  void poll_events(Accept accept) {
+    bool play = accept != Accept::scripted;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      bool acts = accept == Accept::all || (accept == Accept::scripted && scripted(e));
       switch (e.type) {
         case SDL_QUIT:
           if (play) {
@@ -293,10 +287,7 @@ class WindowedGame {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             input_.set_window_size(window_->width(), window_->height());
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && play) {
-            stop_looking();
-            input_.release_all();
-          }
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && play) controls_.focus_lost();
           break;
         case SDL_KEYDOWN: {
           SDL_Keycode k = e.key.keysym.sym;
@@ -305,58 +296,34 @@ class WindowedGame {
             window_->toggle_fullscreen();
             break;
           }
-          if (!play || e.key.repeat) break;
-          if (k == SDLK_TAB) {
-            if (looking_)
-              stop_looking();
-            else if (input_.touch_controls_shown())
-              start_looking(false, 0, 0, 0);
-            break;
-          }
-          if (k == SDLK_ESCAPE) stop_looking();
-          if (auto key = key_of(e.key.keysym.scancode)) input_.key_down(*key);
+          if (!acts || e.key.repeat) break;
+          controls_.key(SDL_GetScancodeName(e.key.keysym.scancode), true);
           break;
         }
         case SDL_KEYUP:
-          if (!play) break;
-          if (auto key = key_of(e.key.keysym.scancode)) input_.key_up(*key);
+          if (!acts) break;
+          controls_.key(SDL_GetScancodeName(e.key.keysym.scancode), false);
           break;
-        case SDL_MOUSEBUTTONDOWN: {
-          if (!play || e.button.which == SDL_TOUCH_MOUSEID || looking_) break;
-          Vec2 p = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-          bool controls = input_.touch_controls_shown() && rt_.ads->overlay().empty();
-          if ((e.button.button == SDL_BUTTON_RIGHT && controls) ||
-              (e.button.button == SDL_BUTTON_LEFT && on_look_area(p.x, p.y)))
-            start_looking(true, e.button.button, p.x, p.y);
-          else if (e.button.button == SDL_BUTTON_LEFT)
-            input_.pointer_down(PointerInput::kMouse, p.x, p.y);
-          break;
-        }
+        case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-          if (!play || e.button.which == SDL_TOUCH_MOUSEID) break;
-          if (looking_ && look_held_ && e.button.button == look_button_) {
-            stop_looking();
-            break;
-          }
+          if (!acts || e.button.which == SDL_TOUCH_MOUSEID) break;
+          if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
           Vec2 p = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-          if (e.button.button == SDL_BUTTON_LEFT) input_.pointer_up(PointerInput::kMouse, p.x, p.y);
+          controls_.mouse_button(
+              e.button.button == SDL_BUTTON_LEFT ? MouseButton::left : MouseButton::right,
+              e.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
           break;
         }
         case SDL_MOUSEMOTION: {
-          if (!play || e.motion.which == SDL_TOUCH_MOUSEID) break;
-          if (looking_) {
-            input_.mouse_motion(static_cast<float>(e.motion.xrel),
-                                static_cast<float>(e.motion.yrel));
-            break;
-          }
-          Vec2 p = to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-          input_.pointer_move(PointerInput::kMouse, p.x, p.y);
+          if (!acts || e.motion.which == SDL_TOUCH_MOUSEID) break;
+          Vec2 d = to_pixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+          controls_.mouse_motion(d.x, d.y);
           break;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-          if (!play) break;
+          if (!acts) break;
           int id = finger_id(e.tfinger.fingerId);
           float x = e.tfinger.x * static_cast<float>(window_->width());
           float y = e.tfinger.y * static_cast<float>(window_->height());
@@ -374,6 +341,56 @@ class WindowedGame {
     }
   }
 
+  // A scenario's key, mouse or click command: into the window's own queue
+  // as the system would deliver it, and handled at once, before the next
+  // frame, as headless.
+  void push(const DeviceEvent& d) {
+    if (!devices_used_) {
+      devices_used_ = true;
+      runner_->before_each_frame([this] { controls_.update(); });
+    }
+    SDL_Event e{};
+    float k = window_->pixel_ratio();
+    // Scenarios speak of a 1280x720 view.
+    float sx = static_cast<float>(window_->width()) / 1280.0f / k;
+    float sy = static_cast<float>(window_->height()) / 720.0f / k;
+    switch (d.kind) {
+      case DeviceEvent::Kind::key: {
+        SDL_Scancode code = SDL_GetScancodeFromName(d.key.c_str());
+        e.type = d.down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = kScriptedWindow;
+        e.key.state = d.down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        SDL_PushEvent(&e);
+        break;
+      }
+      case DeviceEvent::Kind::motion:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = kScriptedWindow;
+        e.motion.xrel = static_cast<Sint32>(std::lround(d.x * sx));
+        e.motion.yrel = static_cast<Sint32>(std::lround(d.y * sy));
+        SDL_PushEvent(&e);
+        break;
+      case DeviceEvent::Kind::button:
+        for (bool down : {true, false}) {
+          if ((down && d.phase == DeviceEvent::Phase::up) ||
+              (!down && d.phase == DeviceEvent::Phase::down))
+            continue;
+          e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+          e.button.windowID = kScriptedWindow;
+          e.button.button = d.right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+          e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+          e.button.clicks = 1;
+          e.button.x = static_cast<Sint32>(std::lround(d.x * sx));
+          e.button.y = static_cast<Sint32>(std::lround(d.y * sy));
+          SDL_PushEvent(&e);
+        }
+        break;
+    }
+    poll_events(Accept::scripted);
+  }
+
   Runtime& rt_;
   const Options& options_;
   Engine& engine_;
@@ -389,9 +406,10 @@ class WindowedGame {
   bool shot_failed_ = false;
   double shot_after_ = 0;
   double start_time_ = 0;
-  bool looking_ = false, look_held_ = false;
-  Uint8 look_button_ = 0;
-  Vec2 look_from_;
+  DesktopControls controls_;
+  Recorder* recorder_ = nullptr;
+  ScenarioRunner* runner_ = nullptr;
+  bool devices_used_ = false;
   std::vector<SDL_FingerID> fingers_;
   std::array<std::uint64_t, 4> aspect_set_for_{};
 };

@@ -136,6 +136,7 @@ void Engine::post(std::function<void()> action) {
 }
 
 void Engine::frame(double unscaled_dt) {
+  if (frame_hook_) frame_hook_(unscaled_dt);
   time_.begin_frame(unscaled_dt);
   input_->latch();
 

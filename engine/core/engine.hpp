@@ -41,8 +41,13 @@ class Engine {
   const Time& time() const { return time_; }
   BuildList& build_list() { return build_list_; }
   const BuildList& build_list() const { return build_list_; }
+  // The one source of the game's random numbers.
   std::mt19937& random() { return random_; }
-  void seed(std::uint32_t seed) { random_.seed(seed); }
+  void seed(std::uint32_t seed) {
+    seed_ = seed;
+    random_.seed(seed);
+  }
+  std::uint32_t last_seed() const { return seed_; }
 
   // Until the platform hands in its adverts, none is ever ready and every
   // video fails.
@@ -85,6 +90,10 @@ class Engine {
   void post(std::function<void()> action);
   // Drawing, between the frame's updates and its end-of-frame routines.
   void set_render_hook(std::function<void()> hook) { render_hook_ = std::move(hook); }
+  // Told of each frame as it starts, before its input is latched (a recording).
+  void set_frame_hook(std::function<void(double unscaled_dt)> hook) {
+    frame_hook_ = std::move(hook);
+  }
 
   std::uint64_t scene_generation() const { return scene_generation_; }
 
@@ -101,7 +110,8 @@ class Engine {
   std::unique_ptr<KeyValueStore> store_;
   Time time_;
   BuildList build_list_;
-  std::mt19937 random_;
+  std::uint32_t seed_ = std::mt19937::default_seed;
+  std::mt19937 random_{seed_};
   std::shared_ptr<RewardedVideoService> rewarded_video_;
   std::shared_ptr<AdDisplayService> ad_display_;
   WallClock wall_clock_;
@@ -116,6 +126,7 @@ class Engine {
   };
   std::vector<Posted> posted_;
   std::function<void()> render_hook_;
+  std::function<void(double)> frame_hook_;
   std::unique_ptr<Input> input_;  // held apart so this header needs no math
   StringMap<bool> flags_;
   std::uint64_t scene_generation_ = 0;

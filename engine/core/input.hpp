@@ -18,6 +18,10 @@ class Input {
   Vec2 look() const { return look_; }            // this frame's turn
   bool jump_down() const { return jump_down_; }  // went down in this frame
 
+  // What the next frame will latch (a recording reads it).
+  Vec2 pending_look() const { return look_pending_; }
+  bool jump_pending() const { return jump_pending_; }
+
   // Called by the engine at the start of each frame.
   void latch();
 

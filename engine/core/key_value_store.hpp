@@ -3,8 +3,10 @@
 // strings by key, with a commit at the end of each frame. A missing key reads
 // 0 or ""; a write is visible at once. The store module implements it.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace ph {
 
@@ -26,6 +28,10 @@ class KeyValueStore {
   virtual void checkpoint() = 0;
   // Whether values are waiting to be committed.
   virtual bool has_pending() const = 0;
+
+  // Every key and its value, in key order (a recording's start, tests).
+  using Snapshot = std::map<std::string, std::variant<int32_t, std::string>>;
+  virtual Snapshot snapshot() const { return {}; }
 };
 
 }  // namespace ph

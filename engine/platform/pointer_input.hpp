@@ -58,6 +58,7 @@ class PointerInput {
   // The window's size in pixels; call on start and on every resize.
   void set_window_size(int width, int height);
   const UiLayout& layout() const { return layout_; }
+  const PointerControls& controls() const { return controls_; }
 
   // Pointer events in window pixels, origin top left.
   void pointer_down(int id, float x, float y);

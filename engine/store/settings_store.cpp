@@ -44,6 +44,16 @@ class Store final : public SettingsStore {
     if (backend_) backend_->checkpoint();
   }
   bool has_pending() const override { return values_.has_pending(); }
+  Snapshot snapshot() const override {
+    Snapshot out;
+    values_.for_each([&](const std::string& key, const store::Value& v) {
+      if (v.is_text)
+        out.emplace(key, v.text);
+      else
+        out.emplace(key, v.number);
+    });
+    return out;
+  }
   std::string file_path() const override { return backend_ ? backend_->path() : std::string(); }
 
  private:

@@ -62,6 +62,11 @@ class ValueTable {
   void clear_pending();
 
   size_t size() const { return values_.size(); }
+  // Every entry, in no particular order.
+  template <class F>
+  void for_each(F&& f) const {
+    for (const auto& [key, slot] : values_) f(key, slot.value);
+  }
 
  private:
   // Writes `value` under `key` and marks it pending, unless the key already

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/key_value_store.hpp"
 #include "game/stage/mission_chain.hpp"
@@ -18,7 +19,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Runs the bot to its end in headless frames.
 app::AutoplayResult play(test::GameWorld& world, app::AutoplaySettings settings = {}) {
-  app::Autoplay bot(*world.engine, settings);
+  app::Autoplay bot(*world.engine, std::move(settings));
   while (bot.step(kFrame)) world.frames(1, kFrame);
   return bot.result();
 }

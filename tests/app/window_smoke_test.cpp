@@ -17,18 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string find_on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    fs::path p = fs::path(dir) / name;
-    std::error_code ec;
-    if (!dir.empty() && fs::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0) return p;
-  }
-  return "";
-}
-
 // Sets an environment variable for the programs this test starts, and puts
 // it back afterwards.
 class EnvFor {
@@ -81,7 +69,7 @@ std::size_t distinct_colours(const Picture& p, int x0, int y0, int x1, int y1) {
 }
 
 TEST(WindowSmoke, StageOneAfterTheHandOverShowsTheHouseAndTheHud) {
-  std::string xvfb = find_on_path("xvfb-run");
+  std::string xvfb = test::find_on_path("xvfb-run");
   if (xvfb.empty())
     GTEST_SKIP() << "xvfb-run is not installed (package xvfb); no display to test on";
   test::TempDir dir;

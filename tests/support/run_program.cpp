@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 namespace ph::test {
 
@@ -75,6 +78,19 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
   }
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+std::string find_on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    std::filesystem::path p = std::filesystem::path(dir) / name;
+    std::error_code ec;
+    if (!dir.empty() && std::filesystem::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0)
+      return p;
+  }
+  return "";
 }
 
 ProgramResult run_prankhouse(std::vector<std::string> args, const std::string& input) {
