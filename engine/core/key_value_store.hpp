@@ -8,6 +8,13 @@
 
 namespace ph {
 
+// Whether what the game writes reaches lasting storage.
+enum class SavingState {
+  saving,       // saved (or kept in memory by choice, as tests do)
+  not_saving,   // the file can be read but not written now: changes wait in memory, retried
+  newer_store,  // the file is a newer version's: loaded as far as understood, never written
+};
+
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -26,6 +33,11 @@ class KeyValueStore {
   virtual void checkpoint() = 0;
   // Whether values are waiting to be committed.
   virtual bool has_pending() const = 0;
+
+  virtual SavingState saving_state() const { return SavingState::saving; }
+  // After a commit: what is still waiting and why, in one line for the
+  // player and the log; empty when nothing is.
+  virtual std::string unsaved_summary() const { return {}; }
 };
 
 }  // namespace ph
