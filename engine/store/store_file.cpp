@@ -291,15 +291,28 @@ Attempt try_read_only(const std::string& path, bool& log_missed) {
   return alone;
 }
 
-// The lineage mark of a connection's view of the file; 0 if it has none.
-// Fails when that view cannot be read.
-int read_lineage(sqlite3* db, int64_t& id) {
-  id = 0;
+struct Lineage {
+  int64_t id = 0;  // 0: the view has no mark
+  int64_t prev = 0;
+  int64_t commits = 0;
+};
+
+// The lineage mark of a connection's view of the file. Fails when that view
+// cannot be read.
+int read_lineage(sqlite3* db, Lineage& out) {
+  out = {};
   int64_t tables = 0;
   int rc = query_int(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'lineage'", tables);
   if (rc != SQLITE_OK || tables == 0) return rc;
-  rc = query_int(db, "SELECT id FROM lineage", id);
-  return rc == SQLITE_MISUSE ? SQLITE_OK : rc;  // no row yet
+  Statement select = prepare(db, "SELECT id, prev, commits FROM lineage", rc);
+  if (!select) return rc;
+  rc = sqlite3_step(select.get());
+  if (rc == SQLITE_DONE) return SQLITE_OK;  // no row yet
+  if (rc != SQLITE_ROW) return rc;
+  out.id = sqlite3_column_int64(select.get(), 0);
+  out.prev = sqlite3_column_int64(select.get(), 1);
+  out.commits = sqlite3_column_int64(select.get(), 2);
+  return SQLITE_OK;
 }
 
 // A log left beside the file must have been written on top of it. One that
@@ -310,24 +323,27 @@ void check_log_lineage(const std::string& path) {
   const auto log_size = std::filesystem::file_size(path + "-wal", ec);
   if (ec || log_size == 0 || !not_a_plain_file(path).empty()) return;
 
-  int64_t file_id = 0;
+  Lineage file;
   {
     Attempt alone = open_connection(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                     file_uri(path, "immutable=1"));
-    if (alone.verdict != Verdict::ok || read_lineage(alone.db.get(), file_id) != SQLITE_OK ||
-        file_id == 0) {
+    if (alone.verdict != Verdict::ok || read_lineage(alone.db.get(), file) != SQLITE_OK ||
+        file.id == 0) {
       return;  // nothing to compare with; the usual checks judge the file
     }
   }
-  int64_t log_id = 0;
+  Lineage log;
   int rc = SQLITE_OK;
   {
     Attempt both = open_connection(path, SQLITE_OPEN_READONLY);
     if (both.verdict != Verdict::ok) return;
-    rc = read_lineage(both.db.get(), log_id);
+    rc = read_lineage(both.db.get(), log);
     if (rc != SQLITE_OK && primary(rc) != SQLITE_CORRUPT && primary(rc) != SQLITE_NOTADB) return;
   }
-  if (rc == SQLITE_OK && log_id == file_id) return;
+  if (rc == SQLITE_OK && log.id == file.id) return;
+  // A run stopped while it marked this very file, before it saved anything:
+  // the log holds the new mark only.
+  if (rc == SQLITE_OK && log.prev == file.id && log.commits == 0) return;
 
   const MovedAside moved = move_log_aside(path, std::time(nullptr));
   if (moved.path.empty()) {
@@ -344,17 +360,21 @@ void check_log_lineage(const std::string& path) {
 // Gives the file a new lineage mark, folded into the file itself, so a log
 // written from now on can be told from one written on another copy.
 void start_lineage(sqlite3* db, const std::string& path) {
-  std::random_device random;
+  std::random_device device;
   int64_t id = 0;
   while (id == 0) {
-    id = static_cast<int64_t>((uint64_t{random()} << 31) ^ uint64_t{random()}) &
+    id = static_cast<int64_t>((uint64_t{device()} << 31) ^ uint64_t{device()}) &
          std::numeric_limits<int64_t>::max();
   }
   // Whatever an earlier run left in the log goes into the file first.
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  const std::string sql =
-      cat("BEGIN IMMEDIATE;", kCreateLineage,
-          ";DELETE FROM lineage;INSERT INTO lineage(id, commits) VALUES(", id, ", 0);COMMIT");
+  Lineage before;
+  if (run_sql(db, kCreateLineage) != SQLITE_OK || read_lineage(db, before) != SQLITE_OK) {
+    log_debug("settings store: no lineage mark for '", path, "': ", sqlite3_errmsg(db));
+    return;
+  }
+  const std::string sql = cat("BEGIN IMMEDIATE;DELETE FROM lineage;INSERT INTO lineage VALUES(", id,
+                              ", ", before.id, ", 0);COMMIT");
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (sqlite3_get_autocommit(db) == 0) run_sql(db, "ROLLBACK");

@@ -17,12 +17,13 @@ inline constexpr int32_t kSchemaVersion = 1;
 // The type of `value` tells an int (INTEGER) from a string (TEXT).
 inline constexpr std::string_view kCreateTable =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-// One row: a random id given to the file each time a run starts saving, and a
-// count every commit raises, so the log always holds this row's page. A log
-// whose view of the id differs from the file's own was written on another
-// copy of the file.
+// One row: a random id given to the file each time a run starts saving, the
+// id before it, and a count every commit raises, so the log always holds this
+// row's page. A log whose view of the id differs from the file's own was
+// written on another copy of the file.
 inline constexpr std::string_view kCreateLineage =
-    "CREATE TABLE IF NOT EXISTS lineage(id INTEGER NOT NULL, commits INTEGER NOT NULL)";
+    "CREATE TABLE IF NOT EXISTS lineage(id INTEGER NOT NULL, prev INTEGER NOT NULL, "
+    "commits INTEGER NOT NULL)";
 
 // How the file could be used.
 enum class Opened {
