@@ -100,7 +100,9 @@ class Store final : public SettingsStore {
   // A file that could not be written at the start may be writable now.
   bool reopen() {
     if (opened_ == store::Opened::newer) return false;
-    if (++commits_waiting_ < std::max(settings_.retry_every, 1u)) return false;
+    // The first try comes at once, so its reason is known before quitting.
+    if (tried_ && ++commits_waiting_ < std::max(settings_.retry_every, 1u)) return false;
+    tried_ = true;
     commits_waiting_ = 0;
     store::Db db = store::reopen_for_writing(path_, why_);
     if (db) backend_ = store::SqliteBackend::create(std::move(db), path_, settings_.lasting);
@@ -127,6 +129,7 @@ class Store final : public SettingsStore {
   StoreSettings settings_;
   std::string why_;  // why the file could not be reopened
   unsigned commits_waiting_ = 0;
+  bool tried_ = false;
 };
 
 }  // namespace
