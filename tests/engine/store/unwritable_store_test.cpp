@@ -110,12 +110,12 @@ TEST(FullDisk, LastingKeysFitWhereTheWholeFrameDoesNot) {
   const auto lasting = [](std::string_view key) { return key == "coins" || key == "hammer"; };
   FullDisk disk(1 << 30);
   auto store = SettingsStore::open_file(path, {.lasting = lasting, .retry_every = 1});
-  disk.set_free_bytes(24 * 1024);  // a few pages of log
+  disk.set_free_bytes(int64_t{24} * 1024);  // a few pages of log
 
   LogCapture log;
   store->add_int("coins", -75);  // a purchase: the debit and the item go together
   store->set_int("hammer", 1);
-  store->set_string("board.note", std::string(200 * 1024, 'x'));
+  store->set_string("board.note", std::string(size_t{200} * 1024, 'x'));
   store->commit();
   EXPECT_TRUE(store->has_pending());
   EXPECT_EQ(store->saving_state(), SavingState::not_saving);
