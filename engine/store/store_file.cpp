@@ -250,7 +250,9 @@ Attempt try_open(const std::string& path) {
 // "file:" URI of a path, for opening flags that only a URI can give.
 std::string file_uri(const std::string& path, std::string_view query) {
   std::string uri = "file:";
-  const std::string absolute = std::filesystem::absolute(path).string();
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  const std::string absolute = ec ? path : full.string();
   for (const char c : absolute) {
     if (c == '%' || c == '?' || c == '#') {
       static const char kHex[] = "0123456789ABCDEF";
