@@ -18,6 +18,7 @@
 #include "app/scenario_runner.hpp"
 #include "app/window_commands.hpp"
 #include "engine/core/camera.hpp"
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/platform/desktop_controls.hpp"
@@ -218,6 +219,7 @@ class WindowedGame {
       if (options_.frames && ++frames >= *options_.frames) break;
     }
     controls_.set_listener(nullptr);
+    tell_unsaved();
     if (options_.report_frames) {
       auto s = render::frame_stats(times);
       std::cout << std::fixed << std::setprecision(2) << "frames: " << s.frames << ", median "
@@ -225,6 +227,21 @@ class WindowedGame {
                 << window_->height() << ", " << window_->describe() << ")\n";
     }
     return shot_failed_ ? 1 : 0;
+  }
+
+  // Changes the store could not save are told before the window closes, not
+  // dropped in silence (the store logs them too). A newer version's store was
+  // never saving, as the menu said; counted frames and screenshots run
+  // unattended and only log.
+  void tell_unsaved() {
+    KeyValueStore& store = engine_.store();
+    store.commit();
+    const std::string summary = store.unsaved_summary();
+    if (summary.empty() || store.saving_state() == SavingState::newer_store) return;
+    if (options_.frames || !options_.screenshot.empty()) return;
+    const std::string text = "Some progress could not be saved and will be lost:\n" + summary;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Progress not saved", text.c_str(),
+                             window_->sdl());
   }
 
   Vec2 to_pixels(float x, float y) const {

@@ -10,6 +10,13 @@
 
 namespace ph {
 
+// Whether what the game writes reaches lasting storage.
+enum class SavingState {
+  saving,       // saved (or kept in memory by choice, as tests do)
+  not_saving,   // the file can be read but not written now: changes wait in memory, retried
+  newer_store,  // the file is a newer version's: loaded as far as understood, never written
+};
+
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -32,6 +39,11 @@ class KeyValueStore {
   // Every key and its value, in key order (a recording's start, tests).
   using Snapshot = std::map<std::string, std::variant<int32_t, std::string>>;
   virtual Snapshot snapshot() const { return {}; }
+
+  virtual SavingState saving_state() const { return SavingState::saving; }
+  // After a commit: what is still waiting and why, in one line for the
+  // player and the log; empty when nothing is.
+  virtual std::string unsaved_summary() const { return {}; }
 };
 
 }  // namespace ph

@@ -19,6 +19,9 @@ using LastingKeys = std::function<bool(std::string_view key)>;
 
 struct StoreSettings {
   LastingKeys lasting;  // empty: no key is lasting
+  // A file that could not be written when the store opened is tried again
+  // every this many commits that had something to save (about 2 s of frames).
+  unsigned retry_every = 120;
 };
 
 class SettingsStore : public KeyValueStore {
@@ -27,17 +30,21 @@ class SettingsStore : public KeyValueStore {
   static std::unique_ptr<SettingsStore> in_memory();
   // A store backed by the SQLite file at `path` (created with its folder if
   // missing). A file that is not a valid store is renamed aside to
-  // "<path>.corrupt-<UTC timestamp>" and a fresh store is started. Never fails:
-  // if the file cannot be used at all, the store keeps working in memory and
-  // logs why.
+  // "<path>.corrupt-<UTC timestamp>" and a fresh store is started; a valid one
+  // with rows it cannot hold is copied there and keeps its other rows. A file
+  // that can be read but not written is loaded and written once it can be; a
+  // newer version's file is loaded and never written. Never fails: if the file
+  // cannot be used at all, the store keeps working in memory and logs why.
   static std::unique_ptr<SettingsStore> open_file(const std::string& path,
                                                   StoreSettings settings = {});
 
   // commit() writes what changed since the last successful commit in one
   // transaction. A frame that touched a lasting key (see StoreSettings) is
   // committed with a full sync. A failed commit is logged once, the values stay
-  // in memory and are retried on the next call. checkpoint() folds the
-  // write-ahead log into the database file.
+  // in memory and are retried on the next call; when the whole frame does not
+  // fit, its lasting keys are tried on their own. checkpoint() folds the
+  // write-ahead log into the database file. Destroying the store saves what it
+  // can, logs what it could not, and folds and removes the log.
 
   // The file the store saves to; empty when it lives in memory (by choice or
   // because the file could not be used).

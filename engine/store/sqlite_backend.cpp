@@ -30,6 +30,10 @@ std::unique_ptr<SqliteBackend> SqliteBackend::create(Db db, std::string path, La
   }
   if (rc == SQLITE_OK) backend->commit_ = prepare(handle, "COMMIT", rc);
   if (rc == SQLITE_OK) backend->rollback_ = prepare(handle, "ROLLBACK", rc);
+  if (rc == SQLITE_OK) {
+    int bump_rc = SQLITE_OK;
+    backend->bump_ = prepare(handle, "UPDATE lineage SET commits = commits + 1", bump_rc);
+  }
   if (rc != SQLITE_OK) {
     log_error("settings store: cannot prepare '", backend->path_,
               "' for saving: ", sqlite3_errmsg(handle), "; settings are kept in memory only");
@@ -73,7 +77,7 @@ int SqliteBackend::write_rows(std::span<const ValueTable::Entry* const> changes,
   return SQLITE_OK;
 }
 
-bool SqliteBackend::write(std::span<const ValueTable::Entry* const> changes) {
+bool SqliteBackend::write(std::span<const ValueTable::Entry* const> changes, bool part) {
   if (changes.empty()) return true;
   const bool lasting =
       lasting_ && std::any_of(changes.begin(), changes.end(),
@@ -85,19 +89,31 @@ bool SqliteBackend::write(std::span<const ValueTable::Entry* const> changes) {
     rc = write_rows(changes, error);
     sqlite3_clear_bindings(upsert_.get());  // the bound text belongs to the table
   }
+  if (rc == SQLITE_OK && bump_) rc = run(bump_.get(), &error);
   if (rc == SQLITE_OK) rc = run(commit_.get(), &error);
   if (rc != SQLITE_OK) {
     if (sqlite3_get_autocommit(db_.get()) == 0) run(rollback_.get());
-    if (!failing_) {
+    if (!failing_ && !part) {
       log_error("settings store: could not save to '", path_, "': ", error,
                 "; keeping the changes in memory and retrying every frame");
     }
-    failing_ = true;
+    if (!part) failing_ = true;
+    last_error_ = error;
     return false;
   }
+  if (part) return true;
   if (failing_) log_info("settings store: saving to '", path_, "' works again");
   failing_ = false;
   return true;
+}
+
+void SqliteBackend::fold_all() {
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    log_warn("settings store: could not fold the log of '", path_,
+             "' into the file: ", sqlite3_errmsg(db_.get()));
+  }
 }
 
 void SqliteBackend::checkpoint() {

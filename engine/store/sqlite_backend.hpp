@@ -26,9 +26,17 @@ class SqliteBackend {
 
   // One transaction for all of `changes`, fully synced when any of them is a
   // lasting key. False if it failed; the first failure after a success is
-  // logged.
-  bool write(std::span<const ValueTable::Entry* const> changes);
+  // logged. A `part` of a frame's changes that goes through does not count as
+  // saving working again.
+  bool write(std::span<const ValueTable::Entry* const> changes, bool part = false);
   void checkpoint();
+  // Quitting: folds the whole log into the file, so closing removes it and
+  // the file alone holds everything.
+  void fold_all();
+
+  // Whether the last whole write failed, and SQLite's words for why.
+  bool failing() const { return failing_; }
+  const std::string& last_error() const { return last_error_; }
 
   const std::string& path() const { return path_; }
   // The synchronous level in force, and how often it was switched.
@@ -46,7 +54,9 @@ class SqliteBackend {
   Statement upsert_;
   Statement commit_;
   Statement rollback_;
+  Statement bump_;  // raises the lineage count; null on files without one
   std::string path_;
+  std::string last_error_;
   LastingKeys lasting_;
   Sync sync_ = Sync::normal;
   uint64_t sync_switches_ = 0;

@@ -47,6 +47,14 @@ void ValueTable::clear_pending() {
   pending_.clear();
 }
 
+void ValueTable::clear_pending_of(std::span<const Entry* const> saved) {
+  for (const Entry* entry : saved) {
+    auto it = values_.find(entry->first);
+    if (it != values_.end()) it->second.pending = false;
+  }
+  std::erase_if(pending_, [](const Entry* entry) { return !entry->second.pending; });
+}
+
 void ValueTable::store(std::string_view key, Value&& value) {
   auto it = values_.find(key);
   if (it == values_.end()) {

@@ -60,6 +60,9 @@ class ValueTable {
   // changed. The pointers stay valid: entries are never erased.
   std::span<const Entry* const> pending() const { return pending_; }
   void clear_pending();
+  // Only `saved` (a subset of pending()) is no longer pending; the rest keep
+  // their order.
+  void clear_pending_of(std::span<const Entry* const> saved);
 
   size_t size() const { return values_.size(); }
   // Every entry, in no particular order.

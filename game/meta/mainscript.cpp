@@ -40,6 +40,19 @@ PH_DESCRIBE_TYPE(mainscript) {
   t.op("advideo", &M::advideo);
   t.op("Rewardedvideo", &M::Rewardedvideo);
   t.finds("bg");
+  t.finds("savingnotice");
+}
+
+const char* mainscript::saving_notice(ph::SavingState state) {
+  switch (state) {
+    case ph::SavingState::not_saving:
+      return "Progress is not being saved";
+    case ph::SavingState::newer_store:
+      return "A newer version's store: not saving";
+    case ph::SavingState::saving:
+      break;
+  }
+  return "";
 }
 
 void mainscript::start() {
@@ -50,10 +63,13 @@ void mainscript::start() {
     set_active(ad, true);
     store().set_int(keys::timer, 1);
   }
+  if (ph::SceneObject* notice = find("savingnotice")) saving_label_ = notice->get<ph::TextLabel>();
 }
 
 void mainscript::tick() {
   if (totalcoins) totalcoins->text = std::to_string(store().get_int(keys::coins));
+  // Saving can stop or come back while the menu is open.
+  if (saving_label_) saving_label_->text = saving_notice(store().saving_state());
 }
 
 void mainscript::click() {

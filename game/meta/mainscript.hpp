@@ -3,6 +3,7 @@
 // reward panel, the store and promotion panels, and a video for coins.
 #include <string>
 
+#include "engine/core/key_value_store.hpp"
 #include "engine/core/script.hpp"
 
 namespace ph {
@@ -48,8 +49,13 @@ class mainscript : public ph::Script {
   // one, else the field's.
   std::string promo_address() const;
 
+  // The line the menu shows when the store is not saving; empty when it is.
+  static const char* saving_notice(ph::SavingState state);
+
  private:
   void click();
+
+  ph::TextLabel* saving_label_ = nullptr;  // "savingnotice", found at start
 };
 
 }  // namespace game

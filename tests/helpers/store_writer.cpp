@@ -6,7 +6,10 @@
 // Talks back on stdout in native int32s: first the seq found on opening, then
 // the seq of every frame whose commit returned.
 //
-// Usage: ph_store_writer STORE_FILE [CHECKPOINT_EVERY_N_FRAMES]
+// --split is a broken writer for tools/kill-loop to catch: it commits the
+// debit and its credit in two transactions.
+//
+// Usage: ph_store_writer STORE_FILE [CHECKPOINT_EVERY_N_FRAMES] [--split]
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +18,8 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/store/settings_store.hpp"
 
@@ -37,14 +42,18 @@ void report(int32_t seq) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s STORE_FILE [CHECKPOINT_EVERY_N_FRAMES]\n", argv[0]);
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  bool split = false;
+  std::erase_if(args, [&](std::string_view arg) { return arg == "--split" && (split = true); });
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: %s STORE_FILE [CHECKPOINT_EVERY_N_FRAMES] [--split]\n", argv[0]);
     return 2;
   }
-  const long checkpoint_every = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
+  const long checkpoint_every =
+      args.size() > 1 ? std::strtol(std::string(args[1]).c_str(), nullptr, 10) : 0;
   // Every frame touches a lasting key, as a stage's frames often do.
   auto lasting = [](std::string_view key) { return key == "coins" || key == "stars"; };
-  auto store = ph::SettingsStore::open_file(argv[1], {.lasting = lasting});
+  auto store = ph::SettingsStore::open_file(std::string(args[0]), {.lasting = lasting});
   if (store->file_path().empty()) return 3;  // fell back to memory: nothing to test
 
   int32_t seq = store->get_int("seq");
@@ -53,6 +62,7 @@ int main(int argc, char** argv) {
     ++seq;
     store->set_int("seq", seq);
     store->add_int("coins", -7);
+    if (split) store->commit();  // the fault: the debit lasts without its credit
     store->add_int("stars", 7);
     store->set_int("board.frame", seq);
     store->set_string("board.note", "frame " + std::to_string(seq));

@@ -9,9 +9,9 @@
 
 namespace ph::test {
 
-GameWorld::GameWorld()
+GameWorld::GameWorld(std::unique_ptr<KeyValueStore> store)
     : loader(std::make_unique<SceneLoader>(std::string(PH_TEST_DATA_DIR) + "/scenes")),
-      engine(std::make_unique<Engine>(SettingsStore::in_memory())),
+      engine(std::make_unique<Engine>(store ? std::move(store) : SettingsStore::in_memory())),
       ads(game::install_services(*engine)) {
   game::DataProblems problems = game::load_game_data(*engine, *loader);
   for (const auto& e : problems.build_list) ADD_FAILURE() << e;

@@ -15,7 +15,8 @@ namespace ph::test {
 
 class GameWorld {
  public:
-  GameWorld();
+  // `store`: the engine's store; an in-memory one when null.
+  explicit GameWorld(std::unique_ptr<KeyValueStore> store = nullptr);
   // Loads a scene of the build list now and runs its first frame; fails the
   // test (and returns false) if it cannot be loaded.
   bool load(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -70,10 +71,10 @@ const BadFile kBadFiles[] = {
        raw.must(std::string(store::kCreateTable) +
                 "; PRAGMA application_id=1234; PRAGMA user_version=1");
      }},
-    {"UnknownVersion",
+    {"OlderUnknownVersion",
      [](const std::string& path) {
        SettingsStore::open_file(path)->set_int("coins", 5);
-       RawDb(path).must("PRAGMA user_version=99");
+       RawDb(path).must("PRAGMA user_version=-3");
      }},
     {"OtherLayout",
      [](const std::string& path) {
@@ -83,10 +84,33 @@ const BadFile kBadFiles[] = {
            std::to_string(store::kApplicationId) +
            "; PRAGMA user_version=" + std::to_string(store::kSchemaVersion));
      }},
-    {"ValueOutOfRange",
+    // Cut at the end of the first page, inside a later one, one page short.
+    {"TruncatedAfterFirstPage",
      [](const std::string& path) {
-       SettingsStore::open_file(path)->set_int("coins", 5);
-       RawDb(path).must("UPDATE settings SET value = 1099511627776");
+       write_big_store(path);
+       std::filesystem::resize_file(path, 4096);
+     }},
+    {"TruncatedInsideAPage",
+     [](const std::string& path) {
+       write_big_store(path);
+       std::filesystem::resize_file(path, 5 * 4096 + 1000);
+     }},
+    {"TruncatedByOnePage",
+     [](const std::string& path) {
+       write_big_store(path);
+       std::filesystem::resize_file(path, std::filesystem::file_size(path) - 4096);
+     }},
+    {"PagesOverwritten",
+     [](const std::string& path) {
+       write_big_store(path);
+       std::string bytes = read_bytes(path);
+       std::mt19937 random(7);
+       const size_t pages = bytes.size() / 4096;
+       for (int n = 0; n < 3; ++n) {
+         const size_t page = 1 + random() % (pages - 1);  // the header stays
+         for (size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = static_cast<char>(random());
+       }
+       write_bytes(path, bytes);
      }},
 };
 

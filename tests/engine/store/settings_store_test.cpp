@@ -193,7 +193,10 @@ TEST(SettingsStore, UnusableFolderFallsBackToMemory) {
   store->commit();
   store->checkpoint();
   EXPECT_EQ(store->get_int("coins"), 3);
-  EXPECT_FALSE(store->has_pending());
+  // Not lost and not pretended saved: kept for a later try, and said so.
+  EXPECT_TRUE(store->has_pending());
+  EXPECT_EQ(store->saving_state(), SavingState::not_saving);
+  EXPECT_NE(store->unsaved_summary().find("'coins'"), std::string::npos);
 }
 
 }  // namespace

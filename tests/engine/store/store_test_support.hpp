@@ -1,14 +1,19 @@
 #pragma once
 // Shared pieces for the store tests: a scratch folder, log capture and a
 // second SQLite connection that looks at the file from outside the store.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -145,5 +150,31 @@ class RawDb {
  private:
   sqlite3* db_ = nullptr;
 };
+
+// Runs `body` as a user that file modes apply to, so a read-only file or
+// folder really is one: as is for a normal user; as root, in a child process
+// that has become "nobody" and owns `dir`. The child's failures fail the test.
+inline void as_plain_user(const TempDir& dir, const std::function<void()>& body) {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    body();
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the unprivileged part failed (status " << status << ")";
+}
 
 }  // namespace ph::store_test

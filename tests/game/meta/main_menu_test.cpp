@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +199,48 @@ TEST_F(MainMenu, ThePromotionOpensItsAddressSetting) {
 
   menu().AdButton();  // the second link is empty
   EXPECT_EQ(opened.size(), 3u);
+}
+
+// The menu tells the player when his progress does not reach the disk. The
+// stores are real: a folder that cannot be made, a newer version's file.
+TEST(MainMenuSaving, SaysWhenProgressIsNotSaved) {
+  std::string folder = (std::filesystem::temp_directory_path() / "ph-menu-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string blocker = folder + "/plain-file";
+  std::ofstream(blocker) << "not a folder";
+  const std::string newer = folder + "/newer.db";
+  {
+    auto store = SettingsStore::open_file(newer);
+    store->set_int("coins", 70);
+  }
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(newer.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version=9", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<KeyValueStore>()> store;
+    const char* notice;
+    const char* coins;
+  };
+  const Case cases[] = {
+      {"in memory", [] { return SettingsStore::in_memory(); }, "", "0"},
+      {"no folder", [&] { return SettingsStore::open_file(blocker + "/settings.db"); },
+       "Progress is not being saved", "0"},
+      {"newer file", [&] { return SettingsStore::open_file(newer); },
+       "A newer version's store: not saving", "70"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::GameWorld world(c.store());
+    ASSERT_TRUE(world.load("MAINSCREEN"));
+    world.frames(1);
+    EXPECT_EQ(world.object("savingnotice").get<TextLabel>()->text, c.notice);
+    EXPECT_EQ(world.object("totalcoins").get<TextLabel>()->text, c.coins);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
