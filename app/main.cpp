@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/autoplay.hpp"
+#include "app/bake_nav.hpp"
 #include "app/check_scenes.hpp"
 #include "app/options.hpp"
 #include "app/register_types.hpp"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   }
 
   if (options.check_scenes) return check_scenes(*rt, std::cout);
+  if (options.bake_nav) return bake_nav(*rt, std::cout);
   if (options.autoplay) {
     AutoplaySettings bot;
     bot.freeze_teacher = !options.autoplay_teacher;

@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh.hpp"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -125,6 +127,8 @@ void NavGeometry::add_box(Vec3 center, Vec3 half_extents, Quat rotation) {
 }
 
 struct NavMesh::Impl {
+  // The tile as built, before Detour wrote its links into its own copy.
+  std::vector<std::uint8_t> data;
   Owned<dtNavMesh> mesh;
   Owned<dtNavMeshQuery> query;  // after `mesh`, so it goes first
   dtQueryFilter filter;
@@ -262,20 +266,136 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry,
     return fail(cat("could not pack the Detour mesh (", poly->nverts, " vertices, ", poly->npolys,
                     " polygons; at most 65535 vertices fit)"));
 
+  std::vector<std::uint8_t> kept(data, data + data_size);
+  dtFree(data);
+  auto nav = from_data(kept, error);
+  if (!nav) return nullptr;
+  nav->impl_->polygons = poly->npolys;
+  return nav;
+}
+
+namespace {
+
+// Whether Detour's tile data holds together: the header's counts add up to
+// the size, and every index points inside its array. Detour itself trusts
+// its data, so this comes first.
+std::string check_tile(std::span<const std::uint8_t> data) {
+  if (data.size() < sizeof(dtMeshHeader)) return "shorter than a tile header";
+  dtMeshHeader h;
+  std::memcpy(&h, data.data(), sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC) return "not Detour tile data";
+  if (h.version != DT_NAVMESH_VERSION)
+    return cat("Detour tile version ", h.version, ", this build reads ", DT_NAVMESH_VERSION);
+  constexpr int kMaxCount = 1 << 20;
+  for (int n : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
+    if (n < 0 || n > kMaxCount) return cat("a count in the tile header is out of range (", n, ")");
+  if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return "off-mesh links are not used";
+  if (h.detailMeshCount != h.polyCount) return "detail mesh count differs from polygon count";
+  const std::size_t size =
+      static_cast<std::size_t>(dtAlign4(sizeof(dtMeshHeader))) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.vertCount)) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(dtPoly)) * h.polyCount)) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(dtLink)) * h.maxLinkCount)) +
+      static_cast<std::size_t>(
+          dtAlign4(static_cast<int>(sizeof(dtPolyDetail)) * h.detailMeshCount)) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.detailVertCount)) +
+      static_cast<std::size_t>(dtAlign4(4 * h.detailTriCount)) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(dtBVNode)) * h.bvNodeCount));
+  if (size != data.size())
+    return cat("tile header counts make ", size, " bytes, the data has ", data.size());
+  const std::uint8_t* p = data.data() + dtAlign4(sizeof(dtMeshHeader));
+  std::vector<float> verts(static_cast<std::size_t>(h.vertCount) * 3);
+  std::memcpy(verts.data(), p, verts.size() * sizeof(float));
+  for (float v : verts)
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return "a vertex is out of range";
+  p += dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.vertCount);
+  std::vector<dtPoly> polys(static_cast<std::size_t>(h.polyCount));
+  std::memcpy(polys.data(), p, polys.size() * sizeof(dtPoly));
+  p += dtAlign4(static_cast<int>(sizeof(dtPoly)) * h.polyCount);
+  p += dtAlign4(static_cast<int>(sizeof(dtLink)) * h.maxLinkCount);
+  long long links_needed = 0;
+  for (const dtPoly& poly : polys) {
+    if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
+      return "a polygon has a bad corner count";
+    if (poly.getType() != DT_POLYTYPE_GROUND) return "a polygon is not on the ground";
+    for (int i = 0; i < poly.vertCount; ++i) {
+      if (poly.verts[i] >= h.vertCount) return "a polygon corner is out of range";
+      const unsigned short nei = poly.neis[i];
+      // Inside the tile: neighbour index + 1; an outer edge: a flag only.
+      if (nei != 0 && !(nei & DT_EXT_LINK) && nei > h.polyCount)
+        return "a polygon neighbour is out of range";
+      ++links_needed;
+    }
+  }
+  if (links_needed > h.maxLinkCount) return "the tile has too few links for its polygons";
+  std::vector<dtPolyDetail> details(static_cast<std::size_t>(h.detailMeshCount));
+  std::memcpy(details.data(), p, details.size() * sizeof(dtPolyDetail));
+  p += dtAlign4(static_cast<int>(sizeof(dtPolyDetail)) * h.detailMeshCount);
+  p += dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.detailVertCount);
+  const std::uint8_t* tris = p;
+  for (std::size_t i = 0; i < details.size(); ++i) {
+    const dtPolyDetail& d = details[i];
+    if (static_cast<long long>(d.vertBase) + d.vertCount > h.detailVertCount ||
+        static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount)
+      return "a detail mesh is out of range";
+    const int corners = polys[i].vertCount + d.vertCount;
+    for (unsigned t = d.triBase; t < d.triBase + d.triCount; ++t)
+      for (int k = 0; k < 3; ++k)
+        if (tris[static_cast<std::size_t>(t) * 4 + static_cast<std::size_t>(k)] >= corners)
+          return "a detail triangle corner is out of range";
+  }
+  p += dtAlign4(4 * h.detailTriCount);
+  std::vector<dtBVNode> nodes(static_cast<std::size_t>(h.bvNodeCount));
+  std::memcpy(nodes.data(), p, nodes.size() * sizeof(dtBVNode));
+  for (const dtBVNode& n : nodes)
+    // A leaf names its polygon; an inner node, how many nodes to skip.
+    if ((n.i >= 0 && n.i >= h.polyCount) || (n.i < 0 && -n.i > h.bvNodeCount))
+      return "a bounding volume node is out of range";
+  return {};
+}
+
+}  // namespace
+
+std::unique_ptr<NavMesh> NavMesh::from_data(std::span<const std::uint8_t> data,
+                                            std::string& error) {
+  error.clear();
+  if (std::string bad = check_tile(data); !bad.empty()) {
+    error = "navigation data: " + bad;
+    return nullptr;
+  }
   std::unique_ptr<NavMesh> nav(new NavMesh());
   Impl& impl = *nav->impl_;
+  impl.data.assign(data.begin(), data.end());
+  // Detour writes links into the tile, so it gets a copy of its own, which
+  // it frees (DT_TILE_FREE_DATA) once the tile is in.
+  const int size = static_cast<int>(data.size());
+  auto* tile = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
+  if (!tile) {
+    error = "navigation data: out of memory";
+    return nullptr;
+  }
+  std::memcpy(tile, data.data(), data.size());
   impl.mesh.reset(dtAllocNavMesh());
-  // With DT_TILE_FREE_DATA the mesh owns `data`, but only once the tile is in.
-  if (!impl.mesh || dtStatusFailed(impl.mesh->init(data, data_size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return fail("could not set up the Detour mesh");
+  if (!impl.mesh || dtStatusFailed(impl.mesh->init(tile, size, DT_TILE_FREE_DATA))) {
+    dtFree(tile);
+    error = "navigation data: Detour could not set up the mesh";
+    return nullptr;
   }
   impl.query.reset(dtAllocNavMeshQuery());
-  if (!impl.query || dtStatusFailed(impl.query->init(impl.mesh.get(), kMaxQueryNodes)))
-    return fail("could not set up the Detour query");
-  impl.polygons = poly->npolys;
+  if (!impl.query || dtStatusFailed(impl.query->init(impl.mesh.get(), kMaxQueryNodes))) {
+    error = "navigation data: could not set up the Detour query";
+    return nullptr;
+  }
+  dtMeshHeader h;
+  std::memcpy(&h, data.data(), sizeof h);
+  impl.polygons = h.polyCount;
   impl.path.resize(kMaxPathPolys);
   return nav;
+}
+
+const std::vector<std::uint8_t>& NavMesh::data() const {
+  return impl_->data;
 }
 
 std::optional<Vec3> NavMesh::nearest_point(Vec3 p, Vec3 extents) const {

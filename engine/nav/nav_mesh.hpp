@@ -1,8 +1,10 @@
 #pragma once
 // A navigation mesh (Recast) with path queries (Detour), built from the
 // triangles of a scene's static geometry.
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,12 @@ class NavMesh {
   // Null with `error` set when the geometry cannot make a mesh.
   static std::unique_ptr<NavMesh> build(const NavGeometry& geometry,
                                         const NavBuildSettings& settings, std::string& error);
+  // A mesh from the Detour data of one built before (data()). The data is
+  // checked before Detour sees it: null with `error` set when it does not
+  // hold together.
+  static std::unique_ptr<NavMesh> from_data(std::span<const std::uint8_t> data, std::string& error);
+  // The mesh's Detour data as it was built, to keep and load again.
+  const std::vector<std::uint8_t>& data() const;
 
   // The walkable point nearest to `p` within `extents` (half sizes of the box searched).
   std::optional<Vec3> nearest_point(Vec3 p, Vec3 extents = {2, 4, 2}) const;

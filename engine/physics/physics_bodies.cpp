@@ -57,6 +57,7 @@ void PhysicsWorld::Impl::teardown(ObjectEntry& e) {
 void PhysicsWorld::Impl::build(ObjectEntry& e) {
   teardown(e);
   const SceneObject& o = *e.object;
+  e.stamp = o.transform_stamp();
   e.pos = o.position();
   e.rot = o.rotation();
   e.scale = o.lossy_scale();
@@ -186,7 +187,8 @@ void PhysicsWorld::Impl::sync() {
   for (ObjectEntry* entry : objects) {
     ObjectEntry& e = *entry;
     const SceneObject& o = *e.object;
-    bool reshape = o.lossy_scale() != e.scale;
+    const bool moved = o.transform_stamp() != e.stamp;
+    bool reshape = moved && o.lossy_scale() != e.scale;
     for (const ColliderEntry* c : e.colliders) {
       const Collider& col = *c->collider;
       if (col.shape_dimensions() != c->dims || col.center != c->center ||
@@ -206,6 +208,8 @@ void PhysicsWorld::Impl::sync() {
       build(e);
       continue;
     }
+    if (!moved) continue;
+    e.stamp = o.transform_stamp();
     Vec3 p = o.position();
     Quat r = o.rotation();
     if (p != e.pos || r != e.rot) move(e, p, r);
@@ -213,8 +217,7 @@ void PhysicsWorld::Impl::sync() {
 }
 
 void PhysicsWorld::Impl::apply_forces() {
-  for (ObjectEntry* e : objects) {
-    if (!e->rb) continue;
+  for (ObjectEntry* e : with_body) {
     Vec3& force = e->rb->force_;
     if (e->body && !e->settings.is_kinematic && force != Vec3{}) {
       e->body->applyCentralForce(to_bt(force));
@@ -225,7 +228,7 @@ void PhysicsWorld::Impl::apply_forces() {
 }
 
 void PhysicsWorld::Impl::write_back() {
-  for (ObjectEntry* entry : objects) {
+  for (ObjectEntry* entry : with_body) {
     ObjectEntry& e = *entry;
     if (!e.body || e.settings.is_kinematic) continue;
     bool active = e.body->isActive();
@@ -236,6 +239,7 @@ void PhysicsWorld::Impl::write_back() {
     o.set_position(from_bt(t.getOrigin()));
     o.set_rotation(from_bt(t.getRotation()));
     // Read back: the object's own arithmetic decides what "unchanged" is.
+    e.stamp = o.transform_stamp();
     e.pos = o.position();
     e.rot = o.rotation();
     // Bullet refreshes boxes before it steps; rays come after.
@@ -267,6 +271,7 @@ void PhysicsWorld::rebuild_body(Rigidbody& body) {
   e.rb = &body;
   body.world_ = this;
   m.bodies.emplace(&body, &e);
+  m.with_body.push_back(&e);
   m.mark_dirty(e);
 }
 
@@ -277,6 +282,7 @@ void PhysicsWorld::remove_body(Rigidbody& body) {
   if (it == m.bodies.end()) return;
   ObjectEntry& e = *it->second;
   m.bodies.erase(it);
+  std::erase(m.with_body, &e);
   m.teardown(e);
   e.rb = nullptr;
   body.bullet_body_ = nullptr;

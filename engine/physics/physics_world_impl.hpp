@@ -77,6 +77,9 @@ struct ObjectEntry {
   bool built = false;
   bool dirty = false;
   bool settled = false;  // asleep, and its last place already written back
+  // The object's transform stamp when `pos`, `rot` and `scale` were read:
+  // an object whose stamp has not moved on has not moved.
+  std::uint64_t stamp = 0;
   // The object's world transform as Bullet has it.
   Vec3 pos;
   Quat rot;
@@ -195,6 +198,9 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Rigidbody*, ObjectEntry*> bodies;
   // Objects in the order they came in, so steps run the same way each time.
   std::vector<ObjectEntry*> objects;
+  // The objects with a rigid body, in the order the bodies came: the only
+  // ones that take forces or move by themselves.
+  std::vector<ObjectEntry*> with_body;
   // Objects to (re)build before the next step or ray.
   std::vector<ObjectEntry*> dirty;
   std::uint64_t next_serial = 0;
