@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/nav/baked_nav.hpp"
 #include "engine/nav/nav_mesh.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/physics/collider.hpp"
@@ -60,8 +61,16 @@ void Autoplay::Bot::build_bump_mesh() {
   }
   NavBuildSettings settings = Navigation::of(scene()).settings;
   settings.agent_height = 1.8f;  // the player's capsule
+  // Held up again with nothing moved since, or a stage with the same props
+  // as one played before: the mesh is one already made.
+  const std::uint64_t key = nav_key(geometry, settings);
   std::string error;
-  bump_mesh_ = NavMesh::build(geometry, settings, error);
+  bump_mesh_.reset();
+  if (auto known = NavDataCache::find(key)) bump_mesh_ = NavMesh::from_data(*known, error);
+  if (!bump_mesh_) {
+    bump_mesh_ = NavMesh::build(geometry, settings, error);
+    if (bump_mesh_) NavDataCache::keep(key, std::make_shared<const NavData>(bump_mesh_->data()));
+  }
   bump_mesh_built_ = now();
   if (!bump_mesh_) log_warn("autoplay: no mesh of what the player bumps into: ", error);
 }

@@ -26,7 +26,7 @@ constexpr std::uint32_t kBuilderRevision = 1;
 constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 8 + 8 + 8;
 // A house-sized mesh is tens of kilobytes; this is far past any.
 constexpr std::uint64_t kMaxData = 64ull << 20;
-constexpr std::size_t kCacheKeys = 8;
+constexpr std::size_t kCacheKeys = 16;
 
 // FNV-1a, 64 bits: enough to tell inputs apart, not meant against forgery.
 struct Hash {

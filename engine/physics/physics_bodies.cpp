@@ -28,6 +28,7 @@ void PhysicsWorld::Impl::wake_around(const btCollisionObject& o) {
 
 void PhysicsWorld::Impl::teardown(ObjectEntry& e) {
   if (!e.built) return;
+  changed();
   for (ColliderEntry* c : e.colliders) {
     if (c->own) {
       wake_around(*c->own);
@@ -56,6 +57,9 @@ void PhysicsWorld::Impl::teardown(ObjectEntry& e) {
 
 void PhysicsWorld::Impl::build(ObjectEntry& e) {
   teardown(e);
+  e.reshape = false;
+  watch_stale = true;
+  changed();
   const SceneObject& o = *e.object;
   e.stamp = o.transform_stamp();
   e.pos = o.position();
@@ -162,6 +166,7 @@ void PhysicsWorld::Impl::apply_settings(ObjectEntry& e, const RigidbodySettings&
 }
 
 void PhysicsWorld::Impl::move(ObjectEntry& e, Vec3 p, Quat r) {
+  changed();
   e.pos = p;
   e.rot = r;
   for (ColliderEntry* c : e.colliders) {
@@ -183,32 +188,51 @@ void PhysicsWorld::Impl::move(ObjectEntry& e, Vec3 p, Quat r) {
   world.updateSingleAabb(e.body.get());
 }
 
+void PhysicsWorld::Impl::refresh_watch() {
+  watch.clear();
+  for (ObjectEntry* e : objects)
+    for (const ColliderEntry* c : e->colliders)
+      watch.push_back({c->collider, e, c->dims, c->center, c->collider->layer, c->trigger});
+  watch_stale = false;
+}
+
+void PhysicsWorld::Impl::check_layers() {
+  if (watch_stale) refresh_watch();
+  for (ShapeWatch& w : watch)
+    if (w.collider->layer != w.layer) {
+      w.layer = w.collider->layer;
+      changed();
+    }
+}
+
 void PhysicsWorld::Impl::sync() {
+  if (watch_stale) refresh_watch();
+  for (ShapeWatch& w : watch) {
+    const Collider& col = *w.collider;
+    if (col.shape_dimensions() != w.dims || col.center != w.center || col.is_trigger != w.trigger)
+      w.owner->reshape = true;
+  }
+  check_layers();
+  for (ObjectEntry* entry : with_body) {
+    ObjectEntry& e = *entry;
+    if (!e.body) continue;
+    const RigidbodySettings& now = e.rb->settings();
+    if (now.is_kinematic != e.settings.is_kinematic) {
+      e.reshape = true;
+    } else if (now != e.settings) {
+      apply_settings(e, now);
+      e.settings = now;
+    }
+  }
   for (ObjectEntry* entry : objects) {
     ObjectEntry& e = *entry;
     const SceneObject& o = *e.object;
     const bool moved = o.transform_stamp() != e.stamp;
-    bool reshape = moved && o.lossy_scale() != e.scale;
-    for (const ColliderEntry* c : e.colliders) {
-      const Collider& col = *c->collider;
-      if (col.shape_dimensions() != c->dims || col.center != c->center ||
-          col.is_trigger != c->trigger)
-        reshape = true;
-    }
-    if (e.rb && e.body) {
-      const RigidbodySettings& now = e.rb->settings();
-      if (now.is_kinematic != e.settings.is_kinematic) {
-        reshape = true;
-      } else if (now != e.settings) {
-        apply_settings(e, now);
-        e.settings = now;
-      }
-    }
-    if (reshape) {
+    if (!moved && !e.reshape) continue;
+    if (e.reshape || o.lossy_scale() != e.scale) {
       build(e);
       continue;
     }
-    if (!moved) continue;
     e.stamp = o.transform_stamp();
     Vec3 p = o.position();
     Quat r = o.rotation();
@@ -240,8 +264,11 @@ void PhysicsWorld::Impl::write_back() {
     o.set_rotation(from_bt(t.getRotation()));
     // Read back: the object's own arithmetic decides what "unchanged" is.
     e.stamp = o.transform_stamp();
+    const Vec3 was_at = e.pos;
+    const Quat was_turned = e.rot;
     e.pos = o.position();
     e.rot = o.rotation();
+    if (e.pos != was_at || e.rot != was_turned) changed();
     // Bullet refreshes boxes before it steps; rays come after.
     world.updateSingleAabb(e.body.get());
     for (ColliderEntry* c : e.colliders) {

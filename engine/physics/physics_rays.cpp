@@ -67,17 +67,32 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float max_distan
   Vec3 dir = normalized(ray.direction);
   if (!(max_distance > 0) || dir == Vec3{} || !finite(ray.origin) || !finite(dir))
     return std::nullopt;
-  impl_->flush();
+  Impl& m = *impl_;
+  m.flush();
+  m.check_layers();
+  for (const RayMemo& memo : m.rays)
+    if (memo.version == m.version && memo.origin == ray.origin && memo.direction == dir &&
+        memo.max_distance == max_distance && memo.mask == layer_mask)
+      return memo.hit;
+  RayMemo& memo = m.rays[m.next_ray];
+  m.next_ray = (m.next_ray + 1) % Impl::kRayMemos;
+  memo = {m.version,    ray.origin, dir,
+          max_distance, layer_mask, cast(ray.origin, dir, max_distance, layer_mask)};
+  return memo.hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::cast(Vec3 origin, Vec3 dir, float max_distance,
+                                             std::uint32_t layer_mask) const {
   float len = std::min(max_distance, kMaxRayLength);
-  btVector3 from = to_bt(ray.origin);
-  btVector3 to = to_bt(ray.origin + dir * len);
+  btVector3 from = to_bt(origin);
+  btVector3 to = to_bt(origin + dir * len);
   RayCallback cb(from, to, layer_mask);
   impl_->world.rayTest(from, to, cb);
   if (!cb.hit) return std::nullopt;
   RaycastHit hit;
   hit.collider = cb.hit->collider;
   hit.distance = static_cast<float>(cb.m_closestHitFraction) * len;
-  hit.point = ray.origin + dir * hit.distance;
+  hit.point = origin + dir * hit.distance;
   hit.normal = normalized(from_bt(cb.normal));
   return hit;
 }

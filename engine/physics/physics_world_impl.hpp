@@ -2,9 +2,11 @@
 // The physics world's own parts, shared by its files: what it keeps about
 // each object and collider, and its Bullet world. Not for use outside the
 // physics folder.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -76,6 +78,7 @@ struct ObjectEntry {
   RigidbodySettings settings;            // what the body was built with
   bool built = false;
   bool dirty = false;
+  bool reshape = false;  // a collider's shape changed: build again at the next sync
   bool settled = false;  // asleep, and its last place already written back
   // The object's transform stamp when `pos`, `rot` and `scale` were read:
   // an object whose stamp has not moved on has not moved.
@@ -128,6 +131,27 @@ struct ContactEvent {
   bool trigger;
 };
 
+// What the sync checks of each collider every step, in one flat list so the
+// check runs down memory instead of chasing each object's entries.
+struct ShapeWatch {
+  const Collider* collider;
+  ObjectEntry* owner;
+  Vec3 dims;
+  Vec3 center;
+  std::int32_t layer;
+  bool trigger;
+};
+
+// A ray asked before and what it hit, good while the world stays as it was.
+struct RayMemo {
+  std::uint64_t version = 0;  // 0: empty
+  Vec3 origin;
+  Vec3 direction;
+  float max_distance = 0;
+  std::uint32_t mask = 0;
+  std::optional<RaycastHit> hit;
+};
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
@@ -151,7 +175,10 @@ struct PhysicsWorld::Impl {
   // they have settled there makes rays through a loaded room close to half
   // as dear.
   void optimize_when_settled() {
-    if (optimize_countdown > 0 && --optimize_countdown == 0) broadphase.optimize();
+    if (optimize_countdown > 0 && --optimize_countdown == 0) {
+      broadphase.optimize();
+      changed();  // the tree's order decides ties
+    }
   }
 
   // --- building and stepping bodies (physics_bodies.cpp) ---
@@ -173,6 +200,9 @@ struct PhysicsWorld::Impl {
   // Brings Bullet in line with objects that scripts or animations moved,
   // resized or reconfigured since the last step.
   void sync();
+  void refresh_watch();
+  // A collider moved to another layer changes what rays meet.
+  void check_layers();
   void apply_forces();
   void write_back();
 
@@ -201,6 +231,17 @@ struct PhysicsWorld::Impl {
   // The objects with a rigid body, in the order the bodies came: the only
   // ones that take forces or move by themselves.
   std::vector<ObjectEntry*> with_body;
+  // Goes up whenever anything a ray could meet came, went, moved or changed
+  // layer; a remembered ray of the same version has the same answer.
+  std::uint64_t version = 1;
+  void changed() { ++version; }
+  // The probe, the controller's feet and the renderer ask the same rays
+  // frame after frame while the player stands still.
+  static constexpr std::size_t kRayMemos = 8;
+  std::array<RayMemo, kRayMemos> rays{};
+  std::size_t next_ray = 0;
+  std::vector<ShapeWatch> watch;
+  bool watch_stale = true;  // colliders came, went or were rebuilt
   // Objects to (re)build before the next step or ray.
   std::vector<ObjectEntry*> dirty;
   std::uint64_t next_serial = 0;
