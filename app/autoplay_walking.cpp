@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
-#include "engine/nav/baked_nav.hpp"
 #include "engine/nav/nav_mesh.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/physics/collider.hpp"
@@ -13,6 +12,12 @@
 #include "engine/platform/first_person_controller.hpp"
 
 namespace ph::app {
+namespace {
+
+// 6.4 m at the scene's cell size: a room or two a tile.
+constexpr int kBumpTileCells = 64;
+
+}  // namespace
 
 bool Autoplay::Bot::plan(Vec3 goal, float arrive) {
   route_.goal = goal;
@@ -61,16 +66,10 @@ void Autoplay::Bot::build_bump_mesh() {
   }
   NavBuildSettings settings = Navigation::of(scene()).settings;
   settings.agent_height = 1.8f;  // the player's capsule
-  // Held up again with nothing moved since, or a stage with the same props
-  // as one played before: the mesh is one already made.
-  const std::uint64_t key = nav_key(geometry, settings);
+  // In tiles: most of the house is as it was when the mesh was last made (in
+  // this stage or another), so only the tiles round what changed are built.
   std::string error;
-  bump_mesh_.reset();
-  if (auto known = NavDataCache::find(key)) bump_mesh_ = NavMesh::from_data(*known, error);
-  if (!bump_mesh_) {
-    bump_mesh_ = NavMesh::build(geometry, settings, error);
-    if (bump_mesh_) NavDataCache::keep(key, std::make_shared<const NavData>(bump_mesh_->data()));
-  }
+  bump_mesh_ = NavMesh::build_tiled(geometry, settings, kBumpTileCells, error);
   bump_mesh_built_ = now();
   if (!bump_mesh_) log_warn("autoplay: no mesh of what the player bumps into: ", error);
 }

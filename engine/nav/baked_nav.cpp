@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "engine/nav/nav_hash.hpp"
 
 #ifndef PH_NAV_LIBRARY_ID
 #define PH_NAV_LIBRARY_ID "unknown"
@@ -28,21 +29,7 @@ constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 8 + 8 + 8;
 constexpr std::uint64_t kMaxData = 64ull << 20;
 constexpr std::size_t kCacheKeys = 16;
 
-// FNV-1a, 64 bits: enough to tell inputs apart, not meant against forgery.
-struct Hash {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  void bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 0x100000001b3ull;
-    }
-  }
-  template <class T>
-  void value(const T& v) {
-    bytes(&v, sizeof v);
-  }
-};
+using Hash = NavHash;
 
 std::uint64_t checksum(std::span<const std::uint8_t> data) {
   Hash h;

@@ -34,6 +34,13 @@ class NavMesh {
   // Null with `error` set when the geometry cannot make a mesh.
   static std::unique_ptr<NavMesh> build(const NavGeometry& geometry,
                                         const NavBuildSettings& settings, std::string& error);
+  // The same in square tiles of `tile_cells` cells a side. Tiles built
+  // before in this run from the same triangles are reused, so a mesh built
+  // again after a local change (a door opened, a prop moved) costs only the
+  // tiles round the change. Its data() is empty: it is not for baking.
+  static std::unique_ptr<NavMesh> build_tiled(const NavGeometry& geometry,
+                                              const NavBuildSettings& settings, int tile_cells,
+                                              std::string& error);
   // A mesh from the Detour data of one built before (data()). The data is
   // checked before Detour sees it: null with `error` set when it does not
   // hold together.
