@@ -28,7 +28,10 @@
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/button.hpp"
+#include "game/characters/teacher_ai.hpp"
 #include "game/services.hpp"
+#include "game/stage/gameover.hpp"
 
 namespace {
 
@@ -162,5 +165,37 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
       static_cast<double>(total) / (kFrames * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same with the teacher chasing a player who stands in the corridor.
+void BM_ChasingFrameAllocations(benchmark::State& state) {
+  QuietLog quiet;
+  World w;
+  w.engine->load_scene_now("scene1");
+  ph::Scene& s = *w.engine->scene();
+  for (int i = 0; i < 430; ++i) w.engine->frame(kDt);
+  s.find_any("Player")->get<game::Gameover>()->okbutton();
+  w.engine->frame(kDt);
+  s.find_any("skipbutton")->get<ph::Button>()->click();
+  s.find_any("Player")->get<game::Gameover>()->set_enabled(false);
+  s.find_any("Enemy")->get<ph::TeacherAI>()->reach = -1;
+  ph::SceneObject* player = s.find_any("Player");
+  for (int i = 0; i < 600; ++i) {
+    player->set_position({16, 0.05f, 8});
+    w.engine->frame(kDt);
+  }
+  constexpr int kFrames = 600;
+  long long total = 0;
+  for (auto _ : state) {
+    const long long before = g_allocations.load();
+    for (int i = 0; i < kFrames; ++i) {
+      player->set_position({16, 0.05f, 8});
+      w.engine->frame(kDt);
+    }
+    total += g_allocations.load() - before;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(total) / (kFrames * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ChasingFrameAllocations)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Contacts: new touching pairs after a step become enter calls on the
 // scripts of both objects.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/script.hpp"
@@ -20,8 +21,9 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<ContactEvent>& events) {
       if (!a || !b || a->owner == b->owner) continue;
       PairKey key =
           a->serial < b->serial ? PairKey{a->serial, b->serial} : PairKey{b->serial, a->serial};
-      if (!now_touching.insert(key).second) continue;
-      if (!touching.count(key))
+      if (std::find(now_touching.begin(), now_touching.end(), key) != now_touching.end()) continue;
+      now_touching.push_back(key);
+      if (std::find(touching.begin(), touching.end(), key) == touching.end())
         events.push_back(
             {a->collider, a->serial, b->collider, b->serial, a->trigger || b->trigger});
     }

@@ -111,9 +111,13 @@ void PhysicsWorld::fixed_step(double dt) {
   m.write_back();
   m.optimize_when_settled();
   // Collect first, then call scripts: they may switch colliders on and off.
+  // The list is lent out for the calls and handed back with its room.
   std::vector<ContactEvent> events;
+  events.swap(m.events);
+  events.clear();
   m.collect_contacts(events);
   m.deliver(events);
+  events.swap(m.events);
 }
 
 void PhysicsWorld::add(Collider& c) {

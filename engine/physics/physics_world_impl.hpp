@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -116,11 +115,6 @@ struct PairFilter : btOverlapFilterCallback {
 struct PairKey {
   std::uint64_t a, b;
   bool operator==(const PairKey&) const = default;
-};
-struct PairHash {
-  std::size_t operator()(const PairKey& k) const {
-    return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
-  }
 };
 
 struct ContactEvent {
@@ -247,8 +241,12 @@ struct PhysicsWorld::Impl {
   std::uint64_t next_serial = 0;
   int added_since_optimize = 0;
   int optimize_countdown = 0;
-  std::unordered_set<PairKey, PairHash> touching;
-  std::unordered_set<PairKey, PairHash> now_touching;
+  // Pairs touching after the last step and after this one. A handful at a
+  // time, so plain lists that keep their room from step to step: a step of
+  // contacts allocates nothing.
+  std::vector<PairKey> touching;
+  std::vector<PairKey> now_touching;
+  std::vector<ContactEvent> events;
 };
 
 }  // namespace ph
