@@ -7,6 +7,7 @@
 #include <Recast.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -297,6 +298,7 @@ TileCache& tile_cache() {
   static TileCache c;
   return c;
 }
+std::atomic<std::size_t> g_tiles_built{0};
 
 }  // namespace
 
@@ -458,6 +460,7 @@ std::unique_ptr<NavMesh> NavMesh::build_tiled(const NavGeometry& geometry,
         std::vector<std::uint8_t> built;
         if (std::string bad = build_tile(job, true, built); !bad.empty())
           return fail(cat("tile ", tx, ",", tz, ": ", bad));
+        g_tiles_built.fetch_add(1, std::memory_order_relaxed);
         data = std::make_shared<const std::vector<std::uint8_t>>(std::move(built));
         std::lock_guard guard(cache.lock);
         if (cache.tiles.emplace(key.h, data).second) {
@@ -609,6 +612,10 @@ std::unique_ptr<NavMesh> NavMesh::from_data(std::span<const std::uint8_t> data,
   impl.polygons = h.polyCount;
   impl.path.resize(kMaxPathPolys);
   return nav;
+}
+
+std::size_t NavMesh::tiles_built() {
+  return g_tiles_built.load();
 }
 
 const std::vector<std::uint8_t>& NavMesh::data() const {

@@ -41,6 +41,8 @@ class NavMesh {
   static std::unique_ptr<NavMesh> build_tiled(const NavGeometry& geometry,
                                               const NavBuildSettings& settings, int tile_cells,
                                               std::string& error);
+  // Tiles build_tiled has built (not reused) in this run, for tests and logs.
+  static std::size_t tiles_built();
   // A mesh from the Detour data of one built before (data()). The data is
   // checked before Detour sees it: null with `error` set when it does not
   // hold together.
