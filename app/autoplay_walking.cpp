@@ -14,7 +14,9 @@
 namespace ph::app {
 namespace {
 
-// 6.4 m at the scene's cell size: a room or two a tile.
+// The bot threads between props closer than the teacher needs to: a finer
+// grid than the scene's, in tiles of 6.4 m, a room or two each.
+constexpr float kBumpCellSize = 0.1f;
 constexpr int kBumpTileCells = 64;
 
 }  // namespace
@@ -66,6 +68,7 @@ void Autoplay::Bot::build_bump_mesh() {
   }
   NavBuildSettings settings = Navigation::of(scene()).settings;
   settings.agent_height = 1.8f;  // the player's capsule
+  settings.cell_size = kBumpCellSize;
   // In tiles: most of the house is as it was when the mesh was last made (in
   // this stage or another), so only the tiles round what changed are built.
   std::string error;

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/nav/baked_nav.hpp"
+#include "engine/nav/navigation.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/first_person_controller.hpp"
@@ -122,6 +125,35 @@ void BM_Scene1Load(benchmark::State& state) {
   state.counters["max_ms"] = percentile(ms, 1.0);
 }
 BENCHMARK(BM_Scene1Load)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A load that finds no baked navigation data (a copy of the scenes without
+// it) and nothing in memory: the load, then the wait for the mesh the worker
+// builds, as the first query waits for it.
+void BM_Scene1LoadNavMiss(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::temp_directory_path() / "prankhouse-bench-scenes";
+  fs::remove_all(copy);
+  fs::copy(std::string(PH_BENCH_DATA_DIR) + "/scenes", copy, fs::copy_options::recursive);
+  fs::remove_all(copy / "nav");
+  ph::SceneLoader bare(copy);
+  auto engine = make_engine(bare);
+  std::vector<double> load_ms, ready_ms;
+  for (auto _ : state) {
+    ph::NavDataCache::clear();
+    auto t0 = std::chrono::steady_clock::now();
+    engine->load_scene_now("scene1");
+    auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(ph::Navigation::of(*engine->scene()).mesh());
+    auto t2 = std::chrono::steady_clock::now();
+    load_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    ready_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+  }
+  state.counters["load_median_ms"] = percentile(load_ms, 0.5);
+  state.counters["mesh_ready_median_ms"] = percentile(ready_ms, 0.5);
+  engine.reset();
+  fs::remove_all(copy);
+}
+BENCHMARK(BM_Scene1LoadNavMiss)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_RayCastFromTheEyes(benchmark::State& state) {
   auto engine = chasing_stage();

@@ -13,7 +13,7 @@
 namespace ph {
 
 struct NavBuildSettings {
-  float cell_size = 0.1f;  // fine enough that 1 m doors stay open
+  float cell_size = 0.15f;  // fine enough that 1 m doors stay open
   float cell_height = 0.05f;
   float agent_height = 1.7f;
   float agent_radius = 0.3f;

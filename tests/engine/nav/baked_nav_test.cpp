@@ -80,7 +80,7 @@ TEST_F(BakedNav, KeyChangesWithGeometryAndSettings) {
   NavGeometry moved = two_rooms();
   moved.vertices[0].x += 0.001f;
   NavBuildSettings coarser;
-  coarser.cell_size = 0.15f;
+  coarser.cell_size = 0.2f;
   EXPECT_NE(nav_key(moved, NavBuildSettings{}), key);
   EXPECT_NE(nav_key(two_rooms(), coarser), key);
   EXPECT_EQ(nav_key(two_rooms(), NavBuildSettings{}), key);
