@@ -69,11 +69,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float max_distan
     return std::nullopt;
   Impl& m = *impl_;
   m.flush();
-  m.check_layers();
-  for (const RayMemo& memo : m.rays)
-    if (memo.version == m.version && memo.origin == ray.origin && memo.direction == dir &&
-        memo.max_distance == max_distance && memo.mask == layer_mask)
-      return memo.hit;
+  for (const RayMemo& memo : m.rays) {
+    if (memo.version != m.version || memo.origin != ray.origin || memo.direction != dir ||
+        memo.max_distance != max_distance || memo.mask != layer_mask)
+      continue;
+    // Layers are plain fields a script may have set since the last step;
+    // a fresh ray reads them anyway, a remembered one checks them first.
+    m.check_layers();
+    if (memo.version == m.version) return memo.hit;
+    break;
+  }
   RayMemo& memo = m.rays[m.next_ray];
   m.next_ray = (m.next_ray + 1) % Impl::kRayMemos;
   memo = {m.version,    ray.origin, dir,
