@@ -511,6 +511,17 @@ std::string check_tile(std::span<const std::uint8_t> data) {
                 h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
     if (n < 0 || n > kMaxCount) return cat("a count in the tile header is out of range (", n, ")");
   if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return "off-mesh links are not used";
+  // Detour turns places in the tile into 16-bit box coordinates.
+  for (float v : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor})
+    if (!std::isfinite(v) || v < 0) return "an agent size or the box factor is not a number";
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!std::isfinite(h.bmin[axis]) || !std::isfinite(h.bmax[axis]) ||
+        std::fabs(h.bmin[axis]) > kMaxCoordinate || std::fabs(h.bmax[axis]) > kMaxCoordinate ||
+        h.bmin[axis] > h.bmax[axis])
+      return "the tile's box is out of range";
+    if (!((h.bmax[axis] - h.bmin[axis]) * h.bvQuantFactor < 65535))
+      return "the tile is too big for its box factor";
+  }
   if (h.detailMeshCount != h.polyCount) return "detail mesh count differs from polygon count";
   const std::size_t size =
       static_cast<std::size_t>(dtAlign4(sizeof(dtMeshHeader))) +
@@ -568,10 +579,13 @@ std::string check_tile(std::span<const std::uint8_t> data) {
   p += dtAlign4(4 * h.detailTriCount);
   std::vector<dtBVNode> nodes(static_cast<std::size_t>(h.bvNodeCount));
   std::memcpy(nodes.data(), p, nodes.size() * sizeof(dtBVNode));
-  for (const dtBVNode& n : nodes)
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
     // A leaf names its polygon; an inner node, how many nodes to skip.
-    if ((n.i >= 0 && n.i >= h.polyCount) || (n.i < 0 && -n.i > h.bvNodeCount))
+    const int i = nodes[k].i;
+    const long long end = static_cast<long long>(k) - static_cast<long long>(i);
+    if ((i >= 0 && i >= h.polyCount) || (i < 0 && end > h.bvNodeCount))
       return "a bounding volume node is out of range";
+  }
   return {};
 }
 
