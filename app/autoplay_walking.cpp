@@ -12,6 +12,14 @@
 #include "engine/platform/first_person_controller.hpp"
 
 namespace ph::app {
+namespace {
+
+// The bot threads between props closer than the teacher needs to: a finer
+// grid than the scene's, in tiles of 6.4 m, a room or two each.
+constexpr float kBumpCellSize = 0.1f;
+constexpr int kBumpTileCells = 64;
+
+}  // namespace
 
 bool Autoplay::Bot::plan(Vec3 goal, float arrive) {
   route_.goal = goal;
@@ -60,8 +68,11 @@ void Autoplay::Bot::build_bump_mesh() {
   }
   NavBuildSettings settings = Navigation::of(scene()).settings;
   settings.agent_height = 1.8f;  // the player's capsule
+  settings.cell_size = kBumpCellSize;
+  // In tiles: most of the house is as it was when the mesh was last made (in
+  // this stage or another), so only the tiles round what changed are built.
   std::string error;
-  bump_mesh_ = NavMesh::build(geometry, settings, error);
+  bump_mesh_ = NavMesh::build_tiled(geometry, settings, kBumpTileCells, error);
   bump_mesh_built_ = now();
   if (!bump_mesh_) log_warn("autoplay: no mesh of what the player bumps into: ", error);
 }

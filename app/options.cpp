@@ -66,6 +66,8 @@ const Flag kFlags[] = {
      "", set_text<&Options::record>},
     {"--check-scenes", "", "load every scene of the build list and report problems", "",
      set_switch<&Options::check_scenes>},
+    {"--bake-nav", "", "write every scene's navigation data next to its file, then quit", "",
+     set_switch<&Options::bake_nav>},
     {"--store", "PATH",
      "settings store file (or :memory:); default: $PRANKHOUSE_STORE,\n"
      "else the per-user data folder",

@@ -10,6 +10,7 @@ namespace ph::app {
 struct Options {
   bool headless = false;
   bool check_scenes = false;
+  bool bake_nav = false;  // write every scene's navigation data, then quit
   bool help = false;
   std::string scene;
   std::optional<double> seconds;

@@ -9,12 +9,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/nav/baked_nav.hpp"
+#include "engine/nav/navigation.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/first_person_controller.hpp"
@@ -122,6 +128,83 @@ void BM_Scene1Load(benchmark::State& state) {
   state.counters["max_ms"] = percentile(ms, 1.0);
 }
 BENCHMARK(BM_Scene1Load)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A load that finds no baked navigation data (a copy of the scenes without
+// it) and nothing in memory: the load, then the wait for the mesh the worker
+// builds, as the first query waits for it.
+void BM_Scene1LoadNavMiss(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::temp_directory_path() / "prankhouse-bench-scenes";
+  fs::remove_all(copy);
+  fs::copy(std::string(PH_BENCH_DATA_DIR) + "/scenes", copy, fs::copy_options::recursive);
+  fs::remove_all(copy / "nav");
+  ph::SceneLoader bare(copy);
+  auto engine = make_engine(bare);
+  std::vector<double> load_ms, ready_ms;
+  for (auto _ : state) {
+    ph::NavDataCache::clear();
+    auto t0 = std::chrono::steady_clock::now();
+    engine->load_scene_now("scene1");
+    auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(ph::Navigation::of(*engine->scene()).mesh());
+    auto t2 = std::chrono::steady_clock::now();
+    load_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    ready_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+  }
+  state.counters["load_median_ms"] = percentile(load_ms, 0.5);
+  state.counters["mesh_ready_median_ms"] = percentile(ready_ms, 0.5);
+  engine.reset();
+  fs::remove_all(copy);
+}
+BENCHMARK(BM_Scene1LoadNavMiss)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Paths on stage 1's mesh at the default cell size against a 0.1 m mesh:
+// from the player's start to every solid thing in the scene with floor
+// beside it on both meshes (the same point on both; things inside walls
+// snap to either side and say nothing). Reports how far the lengths differ
+// and how many such places only one of the meshes reaches.
+void BM_Scene1PathsAgainstFineCells(benchmark::State& state) {
+  auto engine = make_engine(loader());
+  engine->load_scene_now("scene1");
+  ph::Scene& s = *engine->scene();
+  ph::Navigation& nav = ph::Navigation::of(s);
+  const ph::Vec3 start = s.find_any("Player")->position();
+  const ph::Vec3 beside{0.5f, 2, 0.5f};
+  std::vector<ph::Vec3> things;
+  for (const auto& o : s.objects())
+    if (o->active_in_scene() && o->get<ph::BoxCollider>()) things.push_back(o->position());
+  std::vector<std::optional<ph::Vec3>> coarse_spot, fine_spot;
+  std::vector<std::optional<float>> coarse, fine;
+  for (auto _ : state) {
+    for (ph::Vec3 t : things) coarse_spot.push_back(nav.mesh()->nearest_point(t, beside));
+    const ph::NavBuildSettings keep = nav.settings;
+    nav.settings.cell_size = 0.1f;
+    nav.scene_ready();
+    for (ph::Vec3 t : things) fine_spot.push_back(nav.mesh()->nearest_point(t, beside));
+    auto same_spot = [&](std::size_t i) {
+      return coarse_spot[i] && fine_spot[i] && ph::distance(*coarse_spot[i], *fine_spot[i]) < 0.2f;
+    };
+    for (std::size_t i = 0; i < things.size(); ++i)
+      fine.push_back(same_spot(i) ? nav.mesh()->path_length(start, *fine_spot[i]) : std::nullopt);
+    nav.settings = keep;
+    nav.scene_ready();
+    for (std::size_t i = 0; i < things.size(); ++i)
+      coarse.push_back(same_spot(i) ? nav.mesh()->path_length(start, *fine_spot[i]) : std::nullopt);
+  }
+  std::vector<double> diff_pct;
+  int only_one = 0;
+  for (std::size_t i = 0; i < things.size(); ++i) {
+    if (coarse[i].has_value() != fine[i].has_value()) ++only_one;
+    if (coarse[i] && fine[i] && *fine[i] > 1)
+      diff_pct.push_back(100.0 * std::fabs(*coarse[i] - *fine[i]) / *fine[i]);
+  }
+  state.counters["paths_compared"] = static_cast<double>(diff_pct.size());
+  state.counters["reached_by_one_only"] = only_one;
+  state.counters["median_diff_pct"] = percentile(diff_pct, 0.5);
+  state.counters["p95_diff_pct"] = percentile(diff_pct, 0.95);
+  state.counters["max_diff_pct"] = percentile(diff_pct, 1.0);
+}
+BENCHMARK(BM_Scene1PathsAgainstFineCells)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RayCastFromTheEyes(benchmark::State& state) {
   auto engine = chasing_stage();

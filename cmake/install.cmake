@@ -4,6 +4,10 @@
 install(TARGETS prankhouse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/scenes/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/prankhouse/scenes)
+# The navigation data the build baked (app/CMakeLists.txt).
+install(DIRECTORY ${PH_DATA_DIR}/scenes/nav
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/prankhouse/scenes OPTIONAL
+        PATTERN ".baked" EXCLUDE)
 
 # The HUD's font comes from the system's font package; link to it rather than
 # carry a second copy, unless it was taken from somewhere else.

@@ -26,8 +26,10 @@ bool Camera::in_view(Vec3 world_point) const {
 }
 
 Camera* main_camera(const Scene& scene) {
-  for (SceneObject* o : scene.find_all_with_tag("MainCamera"))
+  for (SceneObject* o : scene.tagged("MainCamera")) {
+    if (!o->active_in_scene()) continue;
     if (auto* c = o->get<Camera>(); c && c->live()) return c;
+  }
   return nullptr;
 }
 

@@ -91,6 +91,12 @@ std::vector<SceneObject*> Scene::find_all_with_tag(std::string_view tag) const {
   return out;
 }
 
+const std::vector<SceneObject*>& Scene::tagged(std::string_view tag) const {
+  static const std::vector<SceneObject*> kNone;
+  auto it = by_tag_.find(tag);
+  return it == by_tag_.end() ? kNone : it->second;
+}
+
 SceneObject* Scene::find_path(std::string_view path) const {
   auto all = find_path_all(path);
   return all.empty() ? nullptr : all.front();

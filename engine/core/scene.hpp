@@ -57,6 +57,9 @@ class Scene {
   SceneObject* find(std::string_view name) const;
   SceneObject* find_with_tag(std::string_view tag) const;
   std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
+  // Every object with the tag, active or not, in creation order; for loops
+  // that run each frame and must not build a list.
+  const std::vector<SceneObject*>& tagged(std::string_view tag) const;
   // Lookups for tools and loaders: active or not.
   SceneObject* find_any(std::string_view name) const;
   std::size_t count_named(std::string_view name) const;

@@ -6,9 +6,21 @@
 #include "engine/core/scene.hpp"
 
 namespace ph {
+namespace {
+
+// One counter for every object, so a stamp never repeats within a run (an
+// object re-parented elsewhere cannot come back to a stamp seen before).
+std::uint64_t next_stamp = 0;
+
+}  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::uint32_t id, std::string name)
-    : scene_(&scene), id_(id), name_(std::move(name)) {}
+    : scene_(&scene), id_(id), name_(std::move(name)), transform_stamp_(++next_stamp) {}
+
+void SceneObject::moved() {
+  transform_stamp_ = ++next_stamp;
+  for (SceneObject* child : children_) child->moved();
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -78,6 +90,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     local_scale_ = {safe_div(world_scale.x, ps.x), safe_div(world_scale.y, ps.y),
                     safe_div(world_scale.z, ps.z)};
   }
+  moved();
   refresh_active_in_scene(parent_ ? parent_->active_in_scene_ : true);
 }
 
@@ -95,28 +108,46 @@ Vec3 SceneObject::inverse_transform_point(Vec3 world) const {
 }
 
 Vec3 SceneObject::position() const {
-  return parent_ ? parent_->transform_point(local_position_) : local_position_;
+  if (!parent_) return local_position_;
+  if (position_stamp_ != transform_stamp_) {
+    world_position_ = parent_->transform_point(local_position_);
+    position_stamp_ = transform_stamp_;
+  }
+  return world_position_;
 }
 
 Quat SceneObject::rotation() const {
-  return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
+  if (!parent_) return local_rotation_;
+  if (rotation_stamp_ != transform_stamp_) {
+    world_rotation_ = (parent_->rotation() * local_rotation_).normalized();
+    rotation_stamp_ = transform_stamp_;
+  }
+  return world_rotation_;
 }
 
 Vec3 SceneObject::lossy_scale() const {
-  return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_;
+  if (!parent_) return local_scale_;
+  if (scale_stamp_ != transform_stamp_) {
+    world_scale_ = scale(parent_->lossy_scale(), local_scale_);
+    scale_stamp_ = transform_stamp_;
+  }
+  return world_scale_;
 }
 
 void SceneObject::set_position(Vec3 world) {
   local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+  moved();
 }
 
 void SceneObject::set_rotation(Quat world) {
   local_rotation_ =
       parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized();
+  moved();
 }
 
 void SceneObject::rotate_y(float degrees) {
   local_rotation_ = (local_rotation_ * Quat::axis_angle({0, 1, 0}, degrees)).normalized();
+  moved();
 }
 
 void SceneObject::look_at(Vec3 target) {

@@ -46,9 +46,22 @@ class SceneObject {
   Vec3 local_position() const { return local_position_; }
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
-  void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    moved();
+  }
+  void set_local_rotation(Quat q) {
+    local_rotation_ = q.normalized();
+    moved();
+  }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    moved();
+  }
+  // Changes whenever the world transform may have changed: the object's own
+  // transform, its parent, or that of any object above it. Systems that
+  // mirror transforms (physics) skip objects whose stamp they have seen.
+  std::uint64_t transform_stamp() const { return transform_stamp_; }
   // Transform in the world.
   Vec3 position() const;
   Quat rotation() const;
@@ -85,6 +98,8 @@ class SceneObject {
  private:
   friend class Scene;
   void refresh_active_in_scene(bool parent_active);
+  // New stamps for this object and everything under it.
+  void moved();
 
   Scene* scene_;
   std::uint32_t id_;
@@ -97,6 +112,15 @@ class SceneObject {
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
+  std::uint64_t transform_stamp_ = 0;
+  // World transform as last worked out, good while its stamp is current.
+  // Worked out the same way every time, so a cached value is the same value.
+  mutable std::uint64_t position_stamp_ = 0;
+  mutable std::uint64_t rotation_stamp_ = 0;
+  mutable std::uint64_t scale_stamp_ = 0;
+  mutable Vec3 world_position_{};
+  mutable Quat world_rotation_{};
+  mutable Vec3 world_scale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,17 +1,24 @@
 #include "engine/nav/nav_mesh.hpp"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "engine/nav/nav_hash.hpp"
 
 namespace ph {
 
@@ -125,6 +132,8 @@ void NavGeometry::add_box(Vec3 center, Vec3 half_extents, Quat rotation) {
 }
 
 struct NavMesh::Impl {
+  // The tile as built, before Detour wrote its links into its own copy.
+  std::vector<std::uint8_t> data;
   Owned<dtNavMesh> mesh;
   Owned<dtNavMeshQuery> query;  // after `mesh`, so it goes first
   dtQueryFilter filter;
@@ -148,29 +157,33 @@ struct NavMesh::Impl {
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 
-std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry,
-                                        const NavBuildSettings& settings, std::string& error) {
-  error.clear();
-  auto fail = [&](std::string message) -> std::unique_ptr<NavMesh> {
-    error = "navigation mesh: " + std::move(message);
-    return nullptr;
-  };
-  if (std::string bad = check_settings(settings); !bad.empty()) return fail(bad);
-  if (std::string bad = check_geometry(geometry); !bad.empty()) return fail(bad);
+namespace {
 
-  // Recast wants flat float arrays.
-  const int vertex_count = static_cast<int>(geometry.vertices.size());
-  const int triangle_count = static_cast<int>(geometry.triangles.size() / 3);
-  std::vector<float> verts;
-  verts.reserve(geometry.vertices.size() * 3);
-  for (Vec3 v : geometry.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+// Everything one tile's build reads: the whole scene's triangles (Recast
+// clips them to the tile) and where the tile's height field lies.
+struct TileJob {
+  const NavBuildSettings* settings;
+  const float* verts;
+  int vertex_count;
+  const int* tris;
+  const unsigned char* areas;
+  int triangle_count;
+  float bmin[3], bmax[3];  // of the height field, border included
+  int width, height;       // cells, border included
+  int border;              // cells round the tile that only its edges see
+  int tile_x, tile_z;
+};
 
+// Builds one tile's Detour data into `out`. Empty on success (an empty `out`
+// when the tile has nowhere to walk and `empty_ok`), else what went wrong.
+std::string build_tile(const TileJob& job, bool empty_ok, std::vector<std::uint8_t>& out) {
+  out.clear();
+  const NavBuildSettings& settings = *job.settings;
   const float cs = settings.cell_size;
   const float ch = settings.cell_height;
   const int walkable_height = static_cast<int>(std::ceil(settings.agent_height / ch));
   const int walkable_climb = static_cast<int>(std::floor(settings.agent_max_climb / ch));
   const int walkable_radius = static_cast<int>(std::ceil(settings.agent_radius / cs));
-  if (walkable_height < 3) return fail("agent height must be at least three cell heights");
   // Same proportions as Recast's own defaults, in cells.
   const int max_edge_len = static_cast<int>(12.0f / cs);
   const float max_simplification_error = 1.3f;
@@ -179,27 +192,14 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry,
   const float detail_sample_dist = 6 * cs;
   const float detail_sample_max_error = ch;
 
-  float bmin[3], bmax[3];
-  rcCalcBounds(verts.data(), vertex_count, bmin, bmax);
-  const float width_cells = (bmax[0] - bmin[0]) / cs;
-  const float depth_cells = (bmax[2] - bmin[2]) / cs;
-  if (!(width_cells < kMaxGridSide && depth_cells < kMaxGridSide))
-    return fail(cat("geometry spans ", bmax[0] - bmin[0], " x ", bmax[2] - bmin[2],
-                    " m, more than one tile of ", kMaxGridSide, " cells a side"));
-  int w = 0, h = 0;
-  rcCalcGridSize(bmin, bmax, cs, &w, &h);
-  if (w < 1 || h < 1) return fail("no walkable surface (the geometry has no floor area)");
-
   BuildContext ctx;
   Owned<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, w, h, bmin, bmax, cs, ch))
-    return fail(ctx.why("could not allocate the height field"));
-  std::vector<unsigned char> areas(static_cast<std::size_t>(triangle_count), RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, settings.agent_max_slope, verts.data(), vertex_count,
-                          geometry.triangles.data(), triangle_count, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts.data(), vertex_count, geometry.triangles.data(),
-                            areas.data(), triangle_count, *solid, walkable_climb))
-    return fail(ctx.why("could not rasterize the triangles"));
+  if (!solid ||
+      !rcCreateHeightfield(&ctx, *solid, job.width, job.height, job.bmin, job.bmax, cs, ch))
+    return ctx.why("could not allocate the height field");
+  if (!rcRasterizeTriangles(&ctx, job.verts, job.vertex_count, job.tris, job.areas,
+                            job.triangle_count, *solid, walkable_climb))
+    return ctx.why("could not rasterize the triangles");
   rcFilterLowHangingWalkableObstacles(&ctx, walkable_climb, *solid);
   rcFilterLedgeSpans(&ctx, walkable_height, walkable_climb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, walkable_height, *solid);
@@ -207,30 +207,32 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry,
   Owned<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
   if (!compact ||
       !rcBuildCompactHeightfield(&ctx, walkable_height, walkable_climb, *solid, *compact))
-    return fail(ctx.why("could not build the compact height field"));
+    return ctx.why("could not build the compact height field");
   solid.reset();
   if (walkable_radius > 0 && !rcErodeWalkableArea(&ctx, walkable_radius, *compact))
-    return fail(ctx.why("could not shrink the walkable area by the agent radius"));
+    return ctx.why("could not shrink the walkable area by the agent radius");
   // Watershed regions: the slowest partition but the cleanest polygons, and a
   // house-sized tile is small enough for it.
-  if (!rcBuildDistanceField(&ctx, *compact))
-    return fail(ctx.why("could not build the distance field"));
-  if (!rcBuildRegions(&ctx, *compact, 0, min_region_area, merge_region_area))
-    return fail(ctx.why("could not build regions"));
+  if (!rcBuildDistanceField(&ctx, *compact)) return ctx.why("could not build the distance field");
+  if (!rcBuildRegions(&ctx, *compact, job.border, min_region_area, merge_region_area))
+    return ctx.why("could not build regions");
 
   Owned<rcContourSet> contours(rcAllocContourSet());
   if (!contours ||
       !rcBuildContours(&ctx, *compact, max_simplification_error, max_edge_len, *contours))
-    return fail(ctx.why("could not build contours"));
+    return ctx.why("could not build contours");
+  if (empty_ok && contours->nconts == 0) return {};
   Owned<rcPolyMesh> poly(rcAllocPolyMesh());
   if (!poly || !rcBuildPolyMesh(&ctx, *contours, DT_VERTS_PER_POLYGON, *poly))
-    return fail(ctx.why("could not build polygons"));
-  if (poly->npolys == 0)
-    return fail("no walkable surface (no floor wide and high enough for the agent)");
+    return ctx.why("could not build polygons");
+  if (poly->npolys == 0) {
+    if (empty_ok) return {};
+    return "no walkable surface (no floor wide and high enough for the agent)";
+  }
   Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *compact, detail_sample_dist,
                                         detail_sample_max_error, *detail))
-    return fail(ctx.why("could not build the detail mesh"));
+    return ctx.why("could not build the detail mesh");
   // The default query filter skips polygons without flags.
   for (int i = 0; i < poly->npolys; ++i)
     if (poly->areas[i] == RC_WALKABLE_AREA) poly->flags[i] = kWalkableFlag;
@@ -251,6 +253,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry,
   params.walkableHeight = settings.agent_height;
   params.walkableRadius = settings.agent_radius;
   params.walkableClimb = settings.agent_max_climb;
+  params.tileX = job.tile_x;
+  params.tileY = job.tile_z;
   rcVcopy(params.bmin, poly->bmin);
   rcVcopy(params.bmax, poly->bmax);
   params.cs = cs;
@@ -259,23 +263,377 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry,
   unsigned char* data = nullptr;
   int data_size = 0;
   if (!dtCreateNavMeshData(&params, &data, &data_size))
-    return fail(cat("could not pack the Detour mesh (", poly->nverts, " vertices, ", poly->npolys,
-                    " polygons; at most 65535 vertices fit)"));
+    return cat("could not pack the Detour mesh (", poly->nverts, " vertices, ", poly->npolys,
+               " polygons; at most 65535 vertices fit)");
+  out.assign(data, data + data_size);
+  dtFree(data);
+  return {};
+}
+
+// Recast wants flat float arrays.
+std::vector<float> flat_vertices(const NavGeometry& geometry) {
+  std::vector<float> verts;
+  verts.reserve(geometry.vertices.size() * 3);
+  for (Vec3 v : geometry.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+  return verts;
+}
+
+std::string check_input(const NavGeometry& geometry, const NavBuildSettings& settings) {
+  if (std::string bad = check_settings(settings); !bad.empty()) return bad;
+  if (std::string bad = check_geometry(geometry); !bad.empty()) return bad;
+  if (static_cast<int>(std::ceil(settings.agent_height / settings.cell_height)) < 3)
+    return "agent height must be at least three cell heights";
+  return {};
+}
+
+// Tiles built in this run, by what went into them, so a tiled mesh built
+// again after a local change builds only the tiles that changed.
+struct TileCache {
+  std::mutex lock;
+  std::unordered_map<std::uint64_t, std::shared_ptr<const std::vector<std::uint8_t>>> tiles;
+  std::deque<std::uint64_t> order;  // oldest first
+  static constexpr std::size_t kMaxTiles = 4096;
+};
+TileCache& tile_cache() {
+  static TileCache c;
+  return c;
+}
+std::atomic<std::size_t> g_tiles_built{0};
+
+}  // namespace
+
+std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry,
+                                        const NavBuildSettings& settings, std::string& error) {
+  error.clear();
+  auto fail = [&](std::string message) -> std::unique_ptr<NavMesh> {
+    error = "navigation mesh: " + std::move(message);
+    return nullptr;
+  };
+  if (std::string bad = check_input(geometry, settings); !bad.empty()) return fail(bad);
+  const std::vector<float> verts = flat_vertices(geometry);
+  const int vertex_count = static_cast<int>(geometry.vertices.size());
+  const int triangle_count = static_cast<int>(geometry.triangles.size() / 3);
+  const float cs = settings.cell_size;
+
+  TileJob job{};
+  rcCalcBounds(verts.data(), vertex_count, job.bmin, job.bmax);
+  const float width_cells = (job.bmax[0] - job.bmin[0]) / cs;
+  const float depth_cells = (job.bmax[2] - job.bmin[2]) / cs;
+  if (!(width_cells < kMaxGridSide && depth_cells < kMaxGridSide))
+    return fail(cat("geometry spans ", job.bmax[0] - job.bmin[0], " x ", job.bmax[2] - job.bmin[2],
+                    " m, more than one tile of ", kMaxGridSide, " cells a side"));
+  rcCalcGridSize(job.bmin, job.bmax, cs, &job.width, &job.height);
+  if (job.width < 1 || job.height < 1)
+    return fail("no walkable surface (the geometry has no floor area)");
+
+  BuildContext ctx;
+  std::vector<unsigned char> areas(static_cast<std::size_t>(triangle_count), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, settings.agent_max_slope, verts.data(), vertex_count,
+                          geometry.triangles.data(), triangle_count, areas.data());
+  job.settings = &settings;
+  job.verts = verts.data();
+  job.vertex_count = vertex_count;
+  job.tris = geometry.triangles.data();
+  job.areas = areas.data();
+  job.triangle_count = triangle_count;
+  std::vector<std::uint8_t> data;
+  if (std::string bad = build_tile(job, false, data); !bad.empty()) return fail(bad);
+  return from_data(data, error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::build_tiled(const NavGeometry& geometry,
+                                              const NavBuildSettings& settings, int tile_cells,
+                                              std::string& error) {
+  error.clear();
+  auto fail = [&](std::string message) -> std::unique_ptr<NavMesh> {
+    error = "navigation mesh: " + std::move(message);
+    return nullptr;
+  };
+  if (std::string bad = check_input(geometry, settings); !bad.empty()) return fail(bad);
+  if (tile_cells < 16 || tile_cells > 1024) return fail("tile size must be 16 to 1024 cells");
+  const std::vector<float> verts = flat_vertices(geometry);
+  const int vertex_count = static_cast<int>(geometry.vertices.size());
+  const int triangle_count = static_cast<int>(geometry.triangles.size() / 3);
+  const float cs = settings.cell_size;
+  float bmin[3], bmax[3];
+  rcCalcBounds(verts.data(), vertex_count, bmin, bmax);
+  if (!((bmax[0] - bmin[0]) / cs < kMaxGridSide && (bmax[2] - bmin[2]) / cs < kMaxGridSide))
+    return fail(cat("geometry spans ", bmax[0] - bmin[0], " x ", bmax[2] - bmin[2],
+                    " m, more than ", kMaxGridSide, " cells a side"));
+  int grid_w = 0, grid_h = 0;
+  rcCalcGridSize(bmin, bmax, cs, &grid_w, &grid_h);
+  if (grid_w < 1 || grid_h < 1) return fail("no walkable surface (the geometry has no floor area)");
+  const int tiles_x = (grid_w + tile_cells - 1) / tile_cells;
+  const int tiles_z = (grid_h + tile_cells - 1) / tile_cells;
+  const int border = static_cast<int>(std::ceil(settings.agent_radius / cs)) + 3;
+  const float tile_m = static_cast<float>(tile_cells) * cs;
+
+  BuildContext ctx;
+  std::vector<unsigned char> areas(static_cast<std::size_t>(triangle_count), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, settings.agent_max_slope, verts.data(), vertex_count,
+                          geometry.triangles.data(), triangle_count, areas.data());
+
+  // Each triangle goes to the tiles its box reaches, borders included.
+  const auto tile_count = static_cast<std::size_t>(tiles_x) * static_cast<std::size_t>(tiles_z);
+  std::vector<std::vector<int>> tile_tris(tile_count);
+  const float pad = static_cast<float>(border) * cs;
+  for (int t = 0; t < triangle_count; ++t) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 v = geometry.vertices[static_cast<std::size_t>(geometry.triangles[t * 3 + k])];
+      lo[0] = std::min(lo[0], v.x), hi[0] = std::max(hi[0], v.x);
+      lo[1] = std::min(lo[1], v.z), hi[1] = std::max(hi[1], v.z);
+    }
+    auto first = [&](float v, float origin, int count) {
+      return std::clamp(static_cast<int>(std::floor((v - pad - origin) / tile_m)), 0, count - 1);
+    };
+    auto last = [&](float v, float origin, int count) {
+      return std::clamp(static_cast<int>(std::floor((v + pad - origin) / tile_m)), 0, count - 1);
+    };
+    for (int tz = first(lo[1], bmin[2], tiles_z); tz <= last(hi[1], bmin[2], tiles_z); ++tz)
+      for (int tx = first(lo[0], bmin[0], tiles_x); tx <= last(hi[0], bmin[0], tiles_x); ++tx)
+        tile_tris[static_cast<std::size_t>(tz * tiles_x + tx)].push_back(t);
+  }
 
   std::unique_ptr<NavMesh> nav(new NavMesh());
   Impl& impl = *nav->impl_;
+  dtNavMeshParams mesh_params{};
+  rcVcopy(mesh_params.orig, bmin);
+  mesh_params.tileWidth = tile_m;
+  mesh_params.tileHeight = tile_m;
+  const int tile_bits = static_cast<int>(std::ceil(std::log2(std::max<double>(2, tile_count))));
+  if (tile_bits > 12) return fail("too many tiles");
+  mesh_params.maxTiles = 1 << tile_bits;
+  mesh_params.maxPolys = 1 << (22 - tile_bits);
   impl.mesh.reset(dtAllocNavMesh());
-  // With DT_TILE_FREE_DATA the mesh owns `data`, but only once the tile is in.
-  if (!impl.mesh || dtStatusFailed(impl.mesh->init(data, data_size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
+  if (!impl.mesh || dtStatusFailed(impl.mesh->init(&mesh_params)))
     return fail("could not set up the Detour mesh");
-  }
+
+  TileCache& cache = tile_cache();
+  std::vector<int> tris;
+  std::vector<unsigned char> tile_areas;
+  for (int tz = 0; tz < tiles_z; ++tz)
+    for (int tx = 0; tx < tiles_x; ++tx) {
+      const std::vector<int>& mine = tile_tris[static_cast<std::size_t>(tz * tiles_x + tx)];
+      if (mine.empty()) continue;
+      NavHash key;
+      key.value(settings);
+      key.value(tile_cells);
+      key.value(tx);
+      key.value(tz);
+      key.bytes(bmin, sizeof bmin);
+      key.bytes(bmax, sizeof bmax);
+      tris.clear();
+      tile_areas.clear();
+      for (int t : mine) {
+        for (int k = 0; k < 3; ++k) {
+          const int i = geometry.triangles[t * 3 + k];
+          tris.push_back(i);
+          key.bytes(&verts[static_cast<std::size_t>(i) * 3], 3 * sizeof(float));
+        }
+        tile_areas.push_back(areas[static_cast<std::size_t>(t)]);
+        key.value(areas[static_cast<std::size_t>(t)]);
+      }
+      std::shared_ptr<const std::vector<std::uint8_t>> data;
+      {
+        std::lock_guard guard(cache.lock);
+        if (auto it = cache.tiles.find(key.h); it != cache.tiles.end()) data = it->second;
+      }
+      if (!data) {
+        TileJob job{};
+        job.settings = &settings;
+        job.verts = verts.data();
+        job.vertex_count = vertex_count;
+        job.tris = tris.data();
+        job.areas = tile_areas.data();
+        job.triangle_count = static_cast<int>(tile_areas.size());
+        job.bmin[0] = bmin[0] + static_cast<float>(tx) * tile_m - pad;
+        job.bmin[1] = bmin[1];
+        job.bmin[2] = bmin[2] + static_cast<float>(tz) * tile_m - pad;
+        job.bmax[0] = bmin[0] + static_cast<float>(tx + 1) * tile_m + pad;
+        job.bmax[1] = bmax[1];
+        job.bmax[2] = bmin[2] + static_cast<float>(tz + 1) * tile_m + pad;
+        job.width = job.height = tile_cells + 2 * border;
+        job.border = border;
+        job.tile_x = tx;
+        job.tile_z = tz;
+        std::vector<std::uint8_t> built;
+        if (std::string bad = build_tile(job, true, built); !bad.empty())
+          return fail(cat("tile ", tx, ",", tz, ": ", bad));
+        g_tiles_built.fetch_add(1, std::memory_order_relaxed);
+        data = std::make_shared<const std::vector<std::uint8_t>>(std::move(built));
+        std::lock_guard guard(cache.lock);
+        if (cache.tiles.emplace(key.h, data).second) {
+          cache.order.push_back(key.h);
+          if (cache.order.size() > TileCache::kMaxTiles) {
+            cache.tiles.erase(cache.order.front());
+            cache.order.pop_front();
+          }
+        }
+      }
+      if (data->empty()) continue;
+      const int size = static_cast<int>(data->size());
+      auto* tile =
+          static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
+      if (!tile) return fail("out of memory");
+      std::memcpy(tile, data->data(), data->size());
+      if (dtStatusFailed(impl.mesh->addTile(tile, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(tile);
+        return fail(cat("could not add tile ", tx, ",", tz));
+      }
+      dtMeshHeader h;
+      std::memcpy(&h, data->data(), sizeof h);
+      impl.polygons += h.polyCount;
+    }
+  if (impl.polygons == 0)
+    return fail("no walkable surface (no floor wide and high enough for the agent)");
   impl.query.reset(dtAllocNavMeshQuery());
   if (!impl.query || dtStatusFailed(impl.query->init(impl.mesh.get(), kMaxQueryNodes)))
     return fail("could not set up the Detour query");
-  impl.polygons = poly->npolys;
   impl.path.resize(kMaxPathPolys);
   return nav;
+}
+
+namespace {
+
+// Whether Detour's tile data holds together: the header's counts add up to
+// the size, and every index points inside its array. Detour itself trusts
+// its data, so this comes first.
+std::string check_tile(std::span<const std::uint8_t> data) {
+  if (data.size() < sizeof(dtMeshHeader)) return "shorter than a tile header";
+  dtMeshHeader h;
+  std::memcpy(&h, data.data(), sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC) return "not Detour tile data";
+  if (h.version != DT_NAVMESH_VERSION)
+    return cat("Detour tile version ", h.version, ", this build reads ", DT_NAVMESH_VERSION);
+  constexpr int kMaxCount = 1 << 20;
+  for (int n : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
+    if (n < 0 || n > kMaxCount) return cat("a count in the tile header is out of range (", n, ")");
+  if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return "off-mesh links are not used";
+  // Detour turns places in the tile into 16-bit box coordinates.
+  for (float v : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor})
+    if (!std::isfinite(v) || v < 0) return "an agent size or the box factor is not a number";
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!std::isfinite(h.bmin[axis]) || !std::isfinite(h.bmax[axis]) ||
+        std::fabs(h.bmin[axis]) > kMaxCoordinate || std::fabs(h.bmax[axis]) > kMaxCoordinate ||
+        h.bmin[axis] > h.bmax[axis])
+      return "the tile's box is out of range";
+    if (!((h.bmax[axis] - h.bmin[axis]) * h.bvQuantFactor < 65535))
+      return "the tile is too big for its box factor";
+  }
+  if (h.detailMeshCount != h.polyCount) return "detail mesh count differs from polygon count";
+  const std::size_t size =
+      static_cast<std::size_t>(dtAlign4(sizeof(dtMeshHeader))) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.vertCount)) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(dtPoly)) * h.polyCount)) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(dtLink)) * h.maxLinkCount)) +
+      static_cast<std::size_t>(
+          dtAlign4(static_cast<int>(sizeof(dtPolyDetail)) * h.detailMeshCount)) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.detailVertCount)) +
+      static_cast<std::size_t>(dtAlign4(4 * h.detailTriCount)) +
+      static_cast<std::size_t>(dtAlign4(static_cast<int>(sizeof(dtBVNode)) * h.bvNodeCount));
+  if (size != data.size())
+    return cat("tile header counts make ", size, " bytes, the data has ", data.size());
+  const std::uint8_t* p = data.data() + dtAlign4(sizeof(dtMeshHeader));
+  std::vector<float> verts(static_cast<std::size_t>(h.vertCount) * 3);
+  std::memcpy(verts.data(), p, verts.size() * sizeof(float));
+  for (float v : verts)
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return "a vertex is out of range";
+  p += dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.vertCount);
+  std::vector<dtPoly> polys(static_cast<std::size_t>(h.polyCount));
+  std::memcpy(polys.data(), p, polys.size() * sizeof(dtPoly));
+  p += dtAlign4(static_cast<int>(sizeof(dtPoly)) * h.polyCount);
+  p += dtAlign4(static_cast<int>(sizeof(dtLink)) * h.maxLinkCount);
+  long long links_needed = 0;
+  for (const dtPoly& poly : polys) {
+    if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
+      return "a polygon has a bad corner count";
+    if (poly.getType() != DT_POLYTYPE_GROUND) return "a polygon is not on the ground";
+    for (int i = 0; i < poly.vertCount; ++i) {
+      if (poly.verts[i] >= h.vertCount) return "a polygon corner is out of range";
+      const unsigned short nei = poly.neis[i];
+      // Inside the tile: neighbour index + 1; an outer edge: a flag only.
+      if (nei != 0 && !(nei & DT_EXT_LINK) && nei > h.polyCount)
+        return "a polygon neighbour is out of range";
+      ++links_needed;
+    }
+  }
+  if (links_needed > h.maxLinkCount) return "the tile has too few links for its polygons";
+  std::vector<dtPolyDetail> details(static_cast<std::size_t>(h.detailMeshCount));
+  std::memcpy(details.data(), p, details.size() * sizeof(dtPolyDetail));
+  p += dtAlign4(static_cast<int>(sizeof(dtPolyDetail)) * h.detailMeshCount);
+  p += dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.detailVertCount);
+  const std::uint8_t* tris = p;
+  for (std::size_t i = 0; i < details.size(); ++i) {
+    const dtPolyDetail& d = details[i];
+    if (static_cast<long long>(d.vertBase) + d.vertCount > h.detailVertCount ||
+        static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount)
+      return "a detail mesh is out of range";
+    const int corners = polys[i].vertCount + d.vertCount;
+    for (unsigned t = d.triBase; t < d.triBase + d.triCount; ++t)
+      for (int k = 0; k < 3; ++k)
+        if (tris[static_cast<std::size_t>(t) * 4 + static_cast<std::size_t>(k)] >= corners)
+          return "a detail triangle corner is out of range";
+  }
+  p += dtAlign4(4 * h.detailTriCount);
+  std::vector<dtBVNode> nodes(static_cast<std::size_t>(h.bvNodeCount));
+  std::memcpy(nodes.data(), p, nodes.size() * sizeof(dtBVNode));
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    // A leaf names its polygon; an inner node, how many nodes to skip.
+    const int i = nodes[k].i;
+    const long long end = static_cast<long long>(k) - static_cast<long long>(i);
+    if ((i >= 0 && i >= h.polyCount) || (i < 0 && end > h.bvNodeCount))
+      return "a bounding volume node is out of range";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::unique_ptr<NavMesh> NavMesh::from_data(std::span<const std::uint8_t> data,
+                                            std::string& error) {
+  error.clear();
+  if (std::string bad = check_tile(data); !bad.empty()) {
+    error = "navigation data: " + bad;
+    return nullptr;
+  }
+  std::unique_ptr<NavMesh> nav(new NavMesh());
+  Impl& impl = *nav->impl_;
+  impl.data.assign(data.begin(), data.end());
+  // Detour writes links into the tile, so it gets a copy of its own, which
+  // it frees (DT_TILE_FREE_DATA) once the tile is in.
+  const int size = static_cast<int>(data.size());
+  auto* tile = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
+  if (!tile) {
+    error = "navigation data: out of memory";
+    return nullptr;
+  }
+  std::memcpy(tile, data.data(), data.size());
+  impl.mesh.reset(dtAllocNavMesh());
+  if (!impl.mesh || dtStatusFailed(impl.mesh->init(tile, size, DT_TILE_FREE_DATA))) {
+    dtFree(tile);
+    error = "navigation data: Detour could not set up the mesh";
+    return nullptr;
+  }
+  impl.query.reset(dtAllocNavMeshQuery());
+  if (!impl.query || dtStatusFailed(impl.query->init(impl.mesh.get(), kMaxQueryNodes))) {
+    error = "navigation data: could not set up the Detour query";
+    return nullptr;
+  }
+  dtMeshHeader h;
+  std::memcpy(&h, data.data(), sizeof h);
+  impl.polygons = h.polyCount;
+  impl.path.resize(kMaxPathPolys);
+  return nav;
+}
+
+std::size_t NavMesh::tiles_built() {
+  return g_tiles_built.load();
+}
+
+const std::vector<std::uint8_t>& NavMesh::data() const {
+  return impl_->data;
 }
 
 std::optional<Vec3> NavMesh::nearest_point(Vec3 p, Vec3 extents) const {

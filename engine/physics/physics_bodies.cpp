@@ -28,6 +28,7 @@ void PhysicsWorld::Impl::wake_around(const btCollisionObject& o) {
 
 void PhysicsWorld::Impl::teardown(ObjectEntry& e) {
   if (!e.built) return;
+  changed();
   for (ColliderEntry* c : e.colliders) {
     if (c->own) {
       wake_around(*c->own);
@@ -56,7 +57,11 @@ void PhysicsWorld::Impl::teardown(ObjectEntry& e) {
 
 void PhysicsWorld::Impl::build(ObjectEntry& e) {
   teardown(e);
+  e.reshape = false;
+  watch_stale = true;
+  changed();
   const SceneObject& o = *e.object;
+  e.stamp = o.transform_stamp();
   e.pos = o.position();
   e.rot = o.rotation();
   e.scale = o.lossy_scale();
@@ -161,6 +166,7 @@ void PhysicsWorld::Impl::apply_settings(ObjectEntry& e, const RigidbodySettings&
 }
 
 void PhysicsWorld::Impl::move(ObjectEntry& e, Vec3 p, Quat r) {
+  changed();
   e.pos = p;
   e.rot = r;
   for (ColliderEntry* c : e.colliders) {
@@ -182,30 +188,52 @@ void PhysicsWorld::Impl::move(ObjectEntry& e, Vec3 p, Quat r) {
   world.updateSingleAabb(e.body.get());
 }
 
+void PhysicsWorld::Impl::refresh_watch() {
+  watch.clear();
+  for (ObjectEntry* e : objects)
+    for (const ColliderEntry* c : e->colliders)
+      watch.push_back({c->collider, e, c->dims, c->center, c->collider->layer, c->trigger});
+  watch_stale = false;
+}
+
+void PhysicsWorld::Impl::check_layers() {
+  if (watch_stale) refresh_watch();
+  for (ShapeWatch& w : watch)
+    if (w.collider->layer != w.layer) {
+      w.layer = w.collider->layer;
+      changed();
+    }
+}
+
 void PhysicsWorld::Impl::sync() {
+  if (watch_stale) refresh_watch();
+  for (ShapeWatch& w : watch) {
+    const Collider& col = *w.collider;
+    if (col.shape_dimensions() != w.dims || col.center != w.center || col.is_trigger != w.trigger)
+      w.owner->reshape = true;
+  }
+  check_layers();
+  for (ObjectEntry* entry : with_body) {
+    ObjectEntry& e = *entry;
+    if (!e.body) continue;
+    const RigidbodySettings& now = e.rb->settings();
+    if (now.is_kinematic != e.settings.is_kinematic) {
+      e.reshape = true;
+    } else if (now != e.settings) {
+      apply_settings(e, now);
+      e.settings = now;
+    }
+  }
   for (ObjectEntry* entry : objects) {
     ObjectEntry& e = *entry;
     const SceneObject& o = *e.object;
-    bool reshape = o.lossy_scale() != e.scale;
-    for (const ColliderEntry* c : e.colliders) {
-      const Collider& col = *c->collider;
-      if (col.shape_dimensions() != c->dims || col.center != c->center ||
-          col.is_trigger != c->trigger)
-        reshape = true;
-    }
-    if (e.rb && e.body) {
-      const RigidbodySettings& now = e.rb->settings();
-      if (now.is_kinematic != e.settings.is_kinematic) {
-        reshape = true;
-      } else if (now != e.settings) {
-        apply_settings(e, now);
-        e.settings = now;
-      }
-    }
-    if (reshape) {
+    const bool moved = o.transform_stamp() != e.stamp;
+    if (!moved && !e.reshape) continue;
+    if (e.reshape || o.lossy_scale() != e.scale) {
       build(e);
       continue;
     }
+    e.stamp = o.transform_stamp();
     Vec3 p = o.position();
     Quat r = o.rotation();
     if (p != e.pos || r != e.rot) move(e, p, r);
@@ -213,8 +241,7 @@ void PhysicsWorld::Impl::sync() {
 }
 
 void PhysicsWorld::Impl::apply_forces() {
-  for (ObjectEntry* e : objects) {
-    if (!e->rb) continue;
+  for (ObjectEntry* e : with_body) {
     Vec3& force = e->rb->force_;
     if (e->body && !e->settings.is_kinematic && force != Vec3{}) {
       e->body->applyCentralForce(to_bt(force));
@@ -225,7 +252,7 @@ void PhysicsWorld::Impl::apply_forces() {
 }
 
 void PhysicsWorld::Impl::write_back() {
-  for (ObjectEntry* entry : objects) {
+  for (ObjectEntry* entry : with_body) {
     ObjectEntry& e = *entry;
     if (!e.body || e.settings.is_kinematic) continue;
     bool active = e.body->isActive();
@@ -236,8 +263,12 @@ void PhysicsWorld::Impl::write_back() {
     o.set_position(from_bt(t.getOrigin()));
     o.set_rotation(from_bt(t.getRotation()));
     // Read back: the object's own arithmetic decides what "unchanged" is.
+    e.stamp = o.transform_stamp();
+    const Vec3 was_at = e.pos;
+    const Quat was_turned = e.rot;
     e.pos = o.position();
     e.rot = o.rotation();
+    if (e.pos != was_at || e.rot != was_turned) changed();
     // Bullet refreshes boxes before it steps; rays come after.
     world.updateSingleAabb(e.body.get());
     for (ColliderEntry* c : e.colliders) {
@@ -267,6 +298,7 @@ void PhysicsWorld::rebuild_body(Rigidbody& body) {
   e.rb = &body;
   body.world_ = this;
   m.bodies.emplace(&body, &e);
+  m.with_body.push_back(&e);
   m.mark_dirty(e);
 }
 
@@ -277,6 +309,7 @@ void PhysicsWorld::remove_body(Rigidbody& body) {
   if (it == m.bodies.end()) return;
   ObjectEntry& e = *it->second;
   m.bodies.erase(it);
+  std::erase(m.with_body, &e);
   m.teardown(e);
   e.rb = nullptr;
   body.bullet_body_ = nullptr;

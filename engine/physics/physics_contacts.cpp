@@ -1,5 +1,6 @@
 // Contacts: new touching pairs after a step become enter calls on the
 // scripts of both objects.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/script.hpp"
@@ -7,7 +8,7 @@
 
 namespace ph {
 
-void PhysicsWorld::Impl::collect_contacts(std::vector<ContactEvent>& events) {
+void PhysicsWorld::Impl::collect_contacts(std::vector<ContactEvent>& found) {
   now_touching.clear();
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -20,9 +21,10 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<ContactEvent>& events) {
       if (!a || !b || a->owner == b->owner) continue;
       PairKey key =
           a->serial < b->serial ? PairKey{a->serial, b->serial} : PairKey{b->serial, a->serial};
-      if (!now_touching.insert(key).second) continue;
-      if (!touching.count(key))
-        events.push_back(
+      if (std::find(now_touching.begin(), now_touching.end(), key) != now_touching.end()) continue;
+      now_touching.push_back(key);
+      if (std::find(touching.begin(), touching.end(), key) == touching.end())
+        found.push_back(
             {a->collider, a->serial, b->collider, b->serial, a->trigger || b->trigger});
     }
   }
@@ -44,8 +46,8 @@ void PhysicsWorld::Impl::notify(Collider* self, std::uint64_t self_serial, Colli
   }
 }
 
-void PhysicsWorld::Impl::deliver(const std::vector<ContactEvent>& events) {
-  for (const ContactEvent& ev : events) {
+void PhysicsWorld::Impl::deliver(const std::vector<ContactEvent>& found) {
+  for (const ContactEvent& ev : found) {
     notify(ev.a, ev.a_serial, ev.b, ev.b_serial, ev.trigger);
     notify(ev.b, ev.b_serial, ev.a, ev.a_serial, ev.trigger);
   }

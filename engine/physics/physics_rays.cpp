@@ -63,22 +63,18 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 0, 0};
 };
 
-std::optional<RaycastHit> cast(PhysicsWorld::Impl& impl, const Ray& ray, float max_distance,
-                               std::uint32_t layer_mask, int groups) {
-  Vec3 dir = normalized(ray.direction);
-  if (!(max_distance > 0) || dir == Vec3{} || !finite(ray.origin) || !finite(dir))
-    return std::nullopt;
-  impl.flush();
+std::optional<RaycastHit> cast_in(PhysicsWorld::Impl& impl, Vec3 origin, Vec3 dir,
+                                  float max_distance, std::uint32_t layer_mask, int groups) {
   float len = std::min(max_distance, kMaxRayLength);
-  btVector3 from = to_bt(ray.origin);
-  btVector3 to = to_bt(ray.origin + dir * len);
+  btVector3 from = to_bt(origin);
+  btVector3 to = to_bt(origin + dir * len);
   RayCallback cb(from, to, layer_mask, groups);
   impl.world.rayTest(from, to, cb);
   if (!cb.hit) return std::nullopt;
   RaycastHit hit;
   hit.collider = cb.hit->collider;
   hit.distance = static_cast<float>(cb.m_closestHitFraction) * len;
-  hit.point = ray.origin + dir * hit.distance;
+  hit.point = origin + dir * hit.distance;
   hit.normal = normalized(from_bt(cb.normal));
   return hit;
 }
@@ -87,12 +83,41 @@ std::optional<RaycastHit> cast(PhysicsWorld::Impl& impl, const Ray& ray, float m
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float max_distance,
                                                 std::uint32_t layer_mask) const {
-  return cast(*impl_, ray, max_distance, layer_mask, ~0);
+  Vec3 dir = normalized(ray.direction);
+  if (!(max_distance > 0) || dir == Vec3{} || !finite(ray.origin) || !finite(dir))
+    return std::nullopt;
+  Impl& m = *impl_;
+  m.flush();
+  for (const RayMemo& memo : m.rays) {
+    if (memo.version != m.version || memo.origin != ray.origin || memo.direction != dir ||
+        memo.max_distance != max_distance || memo.mask != layer_mask)
+      continue;
+    // Layers are plain fields a script may have set since the last step;
+    // a fresh ray reads them anyway, a remembered one checks them first.
+    m.check_layers();
+    if (memo.version == m.version) return memo.hit;
+    break;
+  }
+  RayMemo& memo = m.rays[m.next_ray];
+  m.next_ray = (m.next_ray + 1) % Impl::kRayMemos;
+  memo = {m.version,    ray.origin, dir,
+          max_distance, layer_mask, cast(ray.origin, dir, max_distance, layer_mask)};
+  return memo.hit;
 }
 
+std::optional<RaycastHit> PhysicsWorld::cast(Vec3 origin, Vec3 dir, float max_distance,
+                                             std::uint32_t layer_mask) const {
+  return cast_in(*impl_, origin, dir, max_distance, layer_mask, ~0);
+}
+
+// Rare (scenario queries): not remembered.
 std::optional<RaycastHit> PhysicsWorld::raycast_static(const Ray& ray, float max_distance,
                                                        std::uint32_t layer_mask) const {
-  return cast(*impl_, ray, max_distance, layer_mask, kStaticGroup);
+  Vec3 dir = normalized(ray.direction);
+  if (!(max_distance > 0) || dir == Vec3{} || !finite(ray.origin) || !finite(dir))
+    return std::nullopt;
+  impl_->flush();
+  return cast_in(*impl_, ray.origin, dir, max_distance, layer_mask, kStaticGroup);
 }
 
 }  // namespace ph

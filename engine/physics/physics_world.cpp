@@ -72,6 +72,7 @@ void PhysicsWorld::Impl::flush() {
   if (added_since_optimize >= kOptimizeAfterAdding) {
     added_since_optimize = 0;
     broadphase.optimize();  // for rays before the first step
+    changed();
     optimize_countdown = kOptimizeAfterSteps;
   }
 }
@@ -110,9 +111,13 @@ void PhysicsWorld::fixed_step(double dt) {
   m.write_back();
   m.optimize_when_settled();
   // Collect first, then call scripts: they may switch colliders on and off.
+  // The list is lent out for the calls and handed back with its room.
   std::vector<ContactEvent> events;
+  events.swap(m.events);
+  events.clear();
   m.collect_contacts(events);
   m.deliver(events);
+  events.swap(m.events);
 }
 
 void PhysicsWorld::add(Collider& c) {
@@ -125,6 +130,7 @@ void PhysicsWorld::add(Collider& c) {
   entry->serial = ++m.next_serial;
   e.colliders.push_back(entry.get());
   m.colliders.emplace(&c, std::move(entry));
+  m.watch_stale = true;
   c.world_ = this;
   m.mark_dirty(e);
 }
@@ -141,6 +147,7 @@ void PhysicsWorld::remove(Collider& c) {
   std::erase(e.colliders, entry);
   c.set_bullet_object(nullptr);
   m.colliders.erase(it);
+  m.watch_stale = true;
   m.drop_or_rebuild(e);
 }
 

@@ -62,6 +62,9 @@ class PhysicsWorld : public SceneSystem {
   Impl& impl() { return *impl_; }
 
  private:
+  // The ray test itself, unremembered.
+  std::optional<RaycastHit> cast(Vec3 origin, Vec3 dir, float max_distance,
+                                 std::uint32_t layer_mask) const;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -2,11 +2,12 @@
 // The physics world's own parts, shared by its files: what it keeps about
 // each object and collider, and its Bullet world. Not for use outside the
 // physics folder.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -76,7 +77,11 @@ struct ObjectEntry {
   RigidbodySettings settings;            // what the body was built with
   bool built = false;
   bool dirty = false;
+  bool reshape = false;  // a collider's shape changed: build again at the next sync
   bool settled = false;  // asleep, and its last place already written back
+  // The object's transform stamp when `pos`, `rot` and `scale` were read:
+  // an object whose stamp has not moved on has not moved.
+  std::uint64_t stamp = 0;
   // The object's world transform as Bullet has it.
   Vec3 pos;
   Quat rot;
@@ -111,11 +116,6 @@ struct PairKey {
   std::uint64_t a, b;
   bool operator==(const PairKey&) const = default;
 };
-struct PairHash {
-  std::size_t operator()(const PairKey& k) const {
-    return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
-  }
-};
 
 struct ContactEvent {
   Collider* a;
@@ -123,6 +123,27 @@ struct ContactEvent {
   Collider* b;
   std::uint64_t b_serial;
   bool trigger;
+};
+
+// What the sync checks of each collider every step, in one flat list so the
+// check runs down memory instead of chasing each object's entries.
+struct ShapeWatch {
+  const Collider* collider;
+  ObjectEntry* owner;
+  Vec3 dims;
+  Vec3 center;
+  std::int32_t layer;
+  bool trigger;
+};
+
+// A ray asked before and what it hit, good while the world stays as it was.
+struct RayMemo {
+  std::uint64_t version = 0;  // 0: empty
+  Vec3 origin;
+  Vec3 direction;
+  float max_distance = 0;
+  std::uint32_t mask = 0;
+  std::optional<RaycastHit> hit;
 };
 
 struct PhysicsWorld::Impl {
@@ -148,7 +169,10 @@ struct PhysicsWorld::Impl {
   // they have settled there makes rays through a loaded room close to half
   // as dear.
   void optimize_when_settled() {
-    if (optimize_countdown > 0 && --optimize_countdown == 0) broadphase.optimize();
+    if (optimize_countdown > 0 && --optimize_countdown == 0) {
+      broadphase.optimize();
+      changed();  // the tree's order decides ties
+    }
   }
 
   // --- building and stepping bodies (physics_bodies.cpp) ---
@@ -170,16 +194,19 @@ struct PhysicsWorld::Impl {
   // Brings Bullet in line with objects that scripts or animations moved,
   // resized or reconfigured since the last step.
   void sync();
+  void refresh_watch();
+  // A collider moved to another layer changes what rays meet.
+  void check_layers();
   void apply_forces();
   void write_back();
 
   // --- contacts (physics_contacts.cpp) ---
-  void collect_contacts(std::vector<ContactEvent>& events);
+  void collect_contacts(std::vector<ContactEvent>& found);
   // Calls the scripts of `self`'s object, while both colliders are still on:
   // each call may switch things off.
   void notify(Collider* self, std::uint64_t self_serial, Collider* other,
               std::uint64_t other_serial, bool trigger);
-  void deliver(const std::vector<ContactEvent>& events);
+  void deliver(const std::vector<ContactEvent>& found);
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -195,13 +222,31 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Rigidbody*, ObjectEntry*> bodies;
   // Objects in the order they came in, so steps run the same way each time.
   std::vector<ObjectEntry*> objects;
+  // The objects with a rigid body, in the order the bodies came: the only
+  // ones that take forces or move by themselves.
+  std::vector<ObjectEntry*> with_body;
+  // Goes up whenever anything a ray could meet came, went, moved or changed
+  // layer; a remembered ray of the same version has the same answer.
+  std::uint64_t version = 1;
+  void changed() { ++version; }
+  // The probe, the controller's feet and the renderer ask the same rays
+  // frame after frame while the player stands still.
+  static constexpr std::size_t kRayMemos = 8;
+  std::array<RayMemo, kRayMemos> rays{};
+  std::size_t next_ray = 0;
+  std::vector<ShapeWatch> watch;
+  bool watch_stale = true;  // colliders came, went or were rebuilt
   // Objects to (re)build before the next step or ray.
   std::vector<ObjectEntry*> dirty;
   std::uint64_t next_serial = 0;
   int added_since_optimize = 0;
   int optimize_countdown = 0;
-  std::unordered_set<PairKey, PairHash> touching;
-  std::unordered_set<PairKey, PairHash> now_touching;
+  // Pairs touching after the last step and after this one. A handful at a
+  // time, so plain lists that keep their room from step to step: a step of
+  // contacts allocates nothing.
+  std::vector<PairKey> touching;
+  std::vector<PairKey> now_touching;
+  std::vector<ContactEvent> events;
 };
 
 }  // namespace ph

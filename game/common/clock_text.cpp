@@ -18,8 +18,17 @@ std::string two_digits(double v) {
 
 std::string clock_text(double seconds) {
   if (!std::isfinite(seconds)) seconds = 0;
-  return "   " + two_digits(std::floor(seconds / 60)) + ":" +
-         two_digits(std::round(std::fmod(seconds, 60)));
+  const double minutes = std::floor(seconds / 60);
+  const double secs = std::round(std::fmod(seconds, 60));
+  // Clocks show it every frame and it changes once a second: format only
+  // when the minutes or seconds shown change (-0 and 0 show the same).
+  thread_local double last_minutes = std::nan(""), last_secs = std::nan("");
+  thread_local std::string last;
+  if (minutes == last_minutes && secs == last_secs) return last;
+  last_minutes = minutes;
+  last_secs = secs;
+  last = "   " + two_digits(minutes) + ":" + two_digits(secs);
+  return last;
 }
 
 }  // namespace game

@@ -91,6 +91,41 @@ INSTANTIATE_TEST_SUITE_P(Doors, NavDoorway,
                            return std::string(door.param.name);
                          });
 
+// In tiles the doorway lets the same agents through, and the way round the
+// wall is as long to within a few centimetres.
+TEST_P(NavDoorway, TiledMeshAgreesWithTheSingleTile) {
+  const DoorCase& c = GetParam();
+  const NavGeometry g = two_rooms(c.width, c.walled_up);
+  std::string error;
+  auto tiled = NavMesh::build_tiled(g, NavBuildSettings{}, 32, error);
+  ASSERT_NE(tiled, nullptr) << error;
+  auto single = build_or_fail(g);
+  const Vec3 from{-4, 0, -2}, to{4, 0, -2};
+  auto length = tiled->path_length(from, to);
+  EXPECT_EQ(length.has_value(), c.passable);
+  if (length) {
+    EXPECT_NEAR(*length, single->path_length(from, to).value_or(0), 0.1f);
+  }
+}
+
+// Built again after a change in one corner, only the tiles that the change
+// reaches are built; the rest come from the first build.
+TEST(NavTiles, RebuildAfterALocalChangeBuildsOnlyTheTilesItReaches) {
+  NavGeometry g = two_rooms(1.0f, false);
+  std::string error;
+  ASSERT_NE(NavMesh::build_tiled(g, NavBuildSettings{}, 32, error), nullptr) << error;
+  const std::size_t first = NavMesh::tiles_built();
+  ASSERT_NE(NavMesh::build_tiled(g, NavBuildSettings{}, 32, error), nullptr) << error;
+  EXPECT_EQ(NavMesh::tiles_built(), first) << "the same geometry builds nothing";
+  block(g, {4.8f, 0, 2}, {5.2f, 0.8f, 2.4f});  // a stool in the far corner
+  auto changed = NavMesh::build_tiled(g, NavBuildSettings{}, 32, error);
+  ASSERT_NE(changed, nullptr) << error;
+  const std::size_t rebuilt = NavMesh::tiles_built() - first;
+  EXPECT_GE(rebuilt, 1u);
+  EXPECT_LE(rebuilt, 4u) << "of 8 tiles";
+  EXPECT_TRUE(changed->path_length({-4, 0, -2}, {4, 0, -2}));
+}
+
 // A 12 x 20 m ground floor; an upper floor over its far part (z > 4) at 3 m,
 // reached by a 2 m wide ramp rising from z = -4 to the upper floor's edge.
 NavGeometry ramp_house(bool with_ramp) {

@@ -224,6 +224,60 @@ TEST_F(PhysicsTest, ColliderMovedOrResizedIsHitAtItsNewPlaceAfterAStep) {
   }
 }
 
+// A collider whose own object stays put still follows what its ancestors
+// do; the same ray asked before and after the step answers from the new place.
+TEST_F(PhysicsTest, ColliderFollowsItsAncestorsAndARayAskedAgainSeesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& room, SceneObject& shelf, SceneObject& crate)> change;
+    Vec3 ray_from;
+    float distance;
+  };
+  const std::vector<Case> cases = {
+      {"room moved",
+       [](SceneObject& room, SceneObject&, SceneObject&) {
+         room.set_position({10, 0, 0});
+       },
+       {10, 0, 0},
+       4.5f},
+      {"shelf stretched",
+       [](SceneObject&, SceneObject& shelf, SceneObject&) {
+         shelf.set_local_scale({1, 1, 2});
+       },
+       {0, 0, 0},
+       9},
+      {"crate put elsewhere",
+       [](SceneObject& room, SceneObject&, SceneObject& crate) {
+         SceneObject& cart = room.scene().create("cart");
+         cart.set_position({10, 0, 0});
+         crate.set_parent(&cart, false);
+       },
+       {10, 0, 0},
+       4.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestWorld w;
+    SceneObject& room = w.scene().create("room");
+    SceneObject& shelf = w.scene().create("shelf", &room);
+    SceneObject& crate = w.scene().create("crate", &shelf);
+    crate.set_local_position({0, 0, 5});
+    auto& collider = crate.add<BoxCollider>();
+    w.wake();
+    w.frames(1, Time::kFixedDelta);
+    PhysicsWorld& physics = PhysicsWorld::of(w.scene());
+    const Ray ray{c.ray_from, {0, 0, 1}};
+    const auto before = physics.raycast(ray, 100);
+    c.change(room, shelf, crate);
+    w.frames(1, Time::kFixedDelta);
+    auto hit = physics.raycast(ray, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &collider);
+    EXPECT_NEAR(hit->distance, c.distance, kEps);
+    EXPECT_TRUE(!before || before->distance != hit->distance);
+  }
+}
+
 TEST_F(PhysicsTest, CollidersOfOneRigidBodyAreOneBodyButHitOneByOne) {
   SceneObject& o = make("dumbbell", {0, 0, 5});
   auto& left = o.add<BoxCollider>();
