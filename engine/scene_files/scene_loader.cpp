@@ -1,5 +1,7 @@
 #include "engine/scene_files/scene_loader.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -17,6 +19,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
+// All the files one scene reads, includes counted each time: a few pieces
+// included many times over must not read without end either.
+constexpr std::size_t kMaxSceneBytes = 8 * kMaxDataFileBytes;
 
 struct PendingComponent {
   Component* component = nullptr;
@@ -60,7 +65,28 @@ class Builder : public RefResolver {
   std::vector<PendingComponent> pending_;
   std::map<const Component*, std::size_t> pending_index_;
   std::vector<fs::path> include_stack_;
+  std::size_t bytes_read_ = 0;
+  bool over_budget_ = false;
 };
+
+// "..", absolute paths and links that leave `dir`: scene files read only
+// inside their folder. Returns the reason, or "" when `rel` stays inside.
+std::string leaves_folder(const fs::path& dir, const fs::path& rel) {
+  if (rel.empty()) return "is empty";
+  if (rel.is_absolute() || rel.has_root_name()) return "must stay inside the scene folder";
+  for (const auto& part : rel)
+    if (part == "..") return "must stay inside the scene folder";
+  // Follow links: the real place must still be under the real folder.
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(dir, ec);
+  if (ec) return "";
+  fs::path real = fs::weakly_canonical(dir / rel, ec);
+  if (ec) return "";
+  auto [r, p] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  if (r != root.end())
+    return "must stay inside the scene folder (it links to " + real.string() + ")";
+  return "";
+}
 
 std::optional<fs::path> Builder::include_path(const json& value, const std::string& file) {
   if (!value.is_string()) {
@@ -69,11 +95,8 @@ std::optional<fs::path> Builder::include_path(const json& value, const std::stri
   }
   fs::path rel(value.get<std::string>());
   // Pieces live inside the scene folder.
-  bool escapes = rel.is_absolute();
-  for (const auto& part : rel)
-    if (part == "..") escapes = true;
-  if (escapes) {
-    error(file, nullptr, "include \"" + rel.string() + "\" must stay inside the scene folder");
+  if (std::string why = leaves_folder(dir_, rel); !why.empty()) {
+    error(file, nullptr, "include \"" + rel.string() + "\" " + why);
     return std::nullopt;
   }
   return dir_ / rel;
@@ -90,8 +113,20 @@ void Builder::build_file(const fs::path& file, SceneObject* parent, int depth) {
       error(name, nullptr, "includes itself (through " + include_stack_.back().string() + ")");
       return;
     }
-  std::string parse_error;
-  auto doc = read_json_file(file, parse_error);
+  if (over_budget_) return;
+  std::string parse_error, text;
+  std::optional<json> doc;
+  if (read_data_file(file, text, parse_error)) {
+    bytes_read_ += text.size();
+    if (bytes_read_ > kMaxSceneBytes) {
+      over_budget_ = true;
+      error(name, nullptr,
+            "the scene and its includes read more than " + std::to_string(kMaxSceneBytes) +
+                " bytes; stopped here");
+      return;
+    }
+    doc = parse_json_text(text, name, parse_error);
+  }
   if (!doc) {
     if (!include_stack_.empty())
       parse_error += " (included from " + include_stack_.back().string() + ")";
@@ -184,13 +219,12 @@ void Builder::generate(const json& desc, const std::string& file, SceneObject* p
   }
   GeneratorContext context;
   context.scenes_dir = dir_;
-  context.read = [this, &file](const std::string& relative, std::string& err) {
-    auto path = include_path(relative, file);
-    if (!path) {
-      err = "\"" + relative + "\" must stay inside the scene folder";
+  context.read = [this](const std::string& relative, std::string& err) {
+    if (std::string why = leaves_folder(dir_, relative); !why.empty()) {
+      err = "\"" + relative + "\" " + why;
       return std::optional<json>();
     }
-    return read_json_file(*path, err);
+    return read_json_file(dir_ / relative, err);
   };
   std::string err;
   auto objects = (*generator)(desc, context, err);
@@ -233,9 +267,12 @@ void Builder::set_common(const json& desc, const std::string& file, SceneObject&
   if (desc.contains("scale")) {
     const json& s = desc["scale"];
     Vec3 v{1, 1, 1};
+    double k = 1;
     if (s.is_number()) {
-      float k = s.get<float>();
-      v = {k, k, k};
+      if (auto err = read_scene_number(s, k); !err.empty())
+        error(file, &o, "scale: " + err);
+      else
+        v = Vec3{1, 1, 1} * static_cast<float>(k);
     } else if (auto err = FieldCodec<Vec3>::read(s, none, v); !err.empty()) {
       error(file, &o, "scale: " + err + " or a number");
     }
@@ -390,10 +427,36 @@ SceneObject* Builder::object(std::string_view ref, std::string& err) {
   return scene_.find_any(ref);
 }
 
+// Each local number is in range, but parents multiply: where an object ends
+// up in the world must stay where the physics and the navigation can work.
+void check_world_places(const Scene& scene, const std::string& file,
+                        std::vector<std::string>& errors) {
+  constexpr float kMaxWorld = 1e6f;
+  auto far = [&](Vec3 v) {
+    return !(std::fabs(v.x) <= kMaxWorld && std::fabs(v.y) <= kMaxWorld &&
+             std::fabs(v.z) <= kMaxWorld);
+  };
+  auto shown = [](Vec3 v) {
+    return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
+  };
+  for (const auto& o : scene.objects()) {
+    if (Vec3 p = o->position(); far(p))
+      errors.push_back(file + ": object \"" + o->path() + "\": its place in the world (" +
+                       shown(p) + ") is out of range (at most 1000000 from the origin)");
+    else if (Vec3 k = o->lossy_scale(); far(k))
+      errors.push_back(file + ": object \"" + o->path() + "\": its scale in the world (" +
+                       shown(k) + ") is out of range (at most 1000000)");
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::load(Engine& engine, const std::string& name, int build_index,
                                          std::vector<std::string>& errors) const {
+  if (std::string why = leaves_folder(dir_, name + ".json"); !why.empty()) {
+    errors.push_back("scene \"" + name + "\": its file " + why);
+    return nullptr;
+  }
   return load_file(engine, dir_ / (name + ".json"), name, build_index, errors);
 }
 
@@ -410,6 +473,7 @@ std::unique_ptr<Scene> SceneLoader::load_file(Engine& engine, const fs::path& fi
   Builder builder(dir_, *scene, errors);
   builder.build_file(file, nullptr, 0);
   builder.apply_fields();
+  if (errors.size() == before) check_world_places(*scene, file.string(), errors);
   if (errors.size() != before) return nullptr;
   return scene;
 }
