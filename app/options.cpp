@@ -47,7 +47,8 @@ bool set_text(Options& o, const std::string& v) {
 template <std::optional<double> Options::*Field>
 bool set_seconds(Options& o, const std::string& v) {
   double s = 0;
-  if (!parse_decimal(v, s) || s < 0) return false;
+  // A day of game time at most: longer runs are the soak's, in its own steps.
+  if (!parse_decimal(v, s) || s < 0 || s > 86400) return false;
   o.*Field = s;
   return true;
 }
@@ -57,8 +58,8 @@ const Flag kFlags[] = {
     {"--headless", "", "run without a window (default: open the window)", "",
      set_switch<&Options::headless>},
     {"--scene", "NAME", "start at this scene", "", set_text<&Options::scene>},
-    {"--seconds", "S", "run S seconds of game time, then quit (headless)", "a number of seconds",
-     set_seconds<&Options::seconds>},
+    {"--seconds", "S", "run S seconds of game time, then quit (headless)",
+     "a number of seconds from 0 to 86400", set_seconds<&Options::seconds>},
     {"--scenario", "FILE", "run a scenario file of commands", "", set_text<&Options::scenario>},
     {"--check-scenes", "", "load every scene of the build list and report problems", "",
      set_switch<&Options::check_scenes>},
@@ -91,12 +92,13 @@ const Flag kFlags[] = {
      "write what the window shows to PNG, then quit: after --after\n"
      "seconds of game time, or when the scenario ends",
      "", set_text<&Options::screenshot>},
-    {"--after", "SECONDS", "game seconds before the screenshot (default 0)", "a number of seconds",
-     set_seconds<&Options::after>},
-    {"--frames", "N", "run N frames in the window, then quit", "a whole number of frames",
+    {"--after", "SECONDS", "game seconds before the screenshot (default 0)",
+     "a number of seconds from 0 to 86400", set_seconds<&Options::after>},
+    {"--frames", "N", "run N frames in the window, then quit",
+     "a whole number of frames, at most 5184000 (a day at 60 Hz)",
      [](Options& o, const std::string& v) {
        std::int64_t n = 0;
-       if (!parse_whole(v, n) || n < 1) return false;
+       if (!parse_whole(v, n) || n < 1 || n > 86400 * 60) return false;
        o.frames = n;
        return true;
      }},

@@ -61,10 +61,19 @@ class ScenarioRunner {
 
   Engine& engine() { return engine_; }
   SimulatedAds& ads() { return ads_; }
-  // Runs frames of the current frame time.
+  // The longest stretch one command may run, and the frame times it may run
+  // at: each frame must move the clock, and no command may hang the run.
+  static constexpr double kMaxRunSeconds = 86400;            // a day of game time
+  static constexpr std::int64_t kMaxRunFrames = 86400 * 60;  // a day of 60 Hz frames
+  static constexpr double kMinFrameTime = 1e-4, kMaxFrameTime = 1;
+  // Runs frames of the current frame time. A run that would pass the frame
+  // budget, or whose frames stop moving the clock, stops there and fails the
+  // line it runs for.
   void run_frames(std::int64_t n);
   void run_seconds(double seconds);
   void set_frame_time(double seconds) { frame_time_ = seconds; }
+  // At most `frames` frames over the whole scenario (for fuzzing); 0: no limit.
+  void set_frame_budget(std::int64_t frames) { frame_budget_ = frames; }
   // Unscaled game time when the runner started.
   double start_time() const { return start_time_; }
   // The frame of a press or tap (and the first frame of a scene it loads).
@@ -99,6 +108,11 @@ class ScenarioRunner {
   double start_time_ = 0;
   double target_time_ = 0;
   bool failed_ = false;
+  std::int64_t frame_budget_ = 0;
+  std::int64_t frames_run_ = 0;
+  // Why the last run stopped early; it fails the line that ran it.
+  std::string run_stopped_;
+  bool may_run_frame();
 };
 
 // The runner's own commands: the ones about time, the store, scenes and

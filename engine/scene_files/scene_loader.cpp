@@ -39,6 +39,8 @@ class Builder : public RefResolver {
       : dir_(dir), scene_(scene), errors_(errors) {}
 
   void build_file(const fs::path& file, SceneObject* parent, int depth);
+  // The same for a file's text already read.
+  void build_text(const std::string& text, const fs::path& file, SceneObject* parent, int depth);
   void apply_fields();
 
   SceneObject* object(std::string_view ref, std::string& error) override;
@@ -103,6 +105,19 @@ std::optional<fs::path> Builder::include_path(const json& value, const std::stri
 }
 
 void Builder::build_file(const fs::path& file, SceneObject* parent, int depth) {
+  if (over_budget_) return;
+  std::string text, read_error;
+  if (!read_data_file(file, text, read_error)) {
+    if (!include_stack_.empty())
+      read_error += " (included from " + include_stack_.back().string() + ")";
+    errors_.push_back(read_error);
+    return;
+  }
+  build_text(text, file, parent, depth);
+}
+
+void Builder::build_text(const std::string& text, const fs::path& file, SceneObject* parent,
+                         int depth) {
   std::string name = file.string();
   if (depth > kMaxIncludeDepth) {
     error(name, nullptr, "includes nest deeper than " + std::to_string(kMaxIncludeDepth));
@@ -113,20 +128,16 @@ void Builder::build_file(const fs::path& file, SceneObject* parent, int depth) {
       error(name, nullptr, "includes itself (through " + include_stack_.back().string() + ")");
       return;
     }
-  if (over_budget_) return;
-  std::string parse_error, text;
-  std::optional<json> doc;
-  if (read_data_file(file, text, parse_error)) {
-    bytes_read_ += text.size();
-    if (bytes_read_ > kMaxSceneBytes) {
-      over_budget_ = true;
-      error(name, nullptr,
-            "the scene and its includes read more than " + std::to_string(kMaxSceneBytes) +
-                " bytes; stopped here");
-      return;
-    }
-    doc = parse_json_text(text, name, parse_error);
+  bytes_read_ += text.size();
+  if (bytes_read_ > kMaxSceneBytes) {
+    over_budget_ = true;
+    error(name, nullptr,
+          "the scene and its includes read more than " + std::to_string(kMaxSceneBytes) +
+              " bytes; stopped here");
+    return;
   }
+  std::string parse_error;
+  auto doc = parse_json_text(text, name, parse_error);
   if (!doc) {
     if (!include_stack_.empty())
       parse_error += " (included from " + include_stack_.back().string() + ")";
@@ -449,6 +460,14 @@ void check_world_places(const Scene& scene, const std::string& file,
   }
 }
 
+std::unique_ptr<Scene> finish(std::unique_ptr<Scene> scene, Builder& builder, const fs::path& file,
+                              std::size_t errors_before, std::vector<std::string>& errors) {
+  builder.apply_fields();
+  if (errors.size() == errors_before) check_world_places(*scene, file.string(), errors);
+  if (errors.size() != errors_before) return nullptr;
+  return scene;
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::load(Engine& engine, const std::string& name, int build_index,
@@ -472,10 +491,19 @@ std::unique_ptr<Scene> SceneLoader::load_file(Engine& engine, const fs::path& fi
   }
   Builder builder(dir_, *scene, errors);
   builder.build_file(file, nullptr, 0);
-  builder.apply_fields();
-  if (errors.size() == before) check_world_places(*scene, file.string(), errors);
-  if (errors.size() != before) return nullptr;
-  return scene;
+  return finish(std::move(scene), builder, file, before, errors);
+}
+
+std::unique_ptr<Scene> SceneLoader::load_text(Engine& engine, const std::string& text,
+                                              const std::string& name, int build_index,
+                                              std::vector<std::string>& errors) const {
+  auto scene = std::make_unique<Scene>(engine, name, build_index);
+  scene->set_content_dir(dir_);
+  std::size_t before = errors.size();
+  fs::path file = dir_ / (name + ".json");
+  Builder builder(dir_, *scene, errors);
+  builder.build_text(text, file, nullptr, 0);
+  return finish(std::move(scene), builder, file, before, errors);
 }
 
 std::vector<std::string> SceneLoader::check(Engine& engine, const std::string& name,
