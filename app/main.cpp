@@ -9,6 +9,7 @@
 #include "app/options.hpp"
 #include "app/register_types.hpp"
 #include "app/runtime.hpp"
+#include "app/soak.hpp"
 #include "app/window_commands.hpp"
 #include "app/windowed.hpp"
 #include "engine/core/log.hpp"
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
   }
 
   if (options.check_scenes) return check_scenes(*rt, std::cout);
+  if (options.soak) {
+    ph::app::SoakSettings soak;
+    soak.seconds = *options.soak;
+    return run_soak(*rt->engine, soak, std::cout);
+  }
   if (options.autoplay) {
     AutoplaySettings bot;
     bot.freeze_teacher = !options.autoplay_teacher;

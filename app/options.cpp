@@ -86,6 +86,14 @@ const Flag kFlags[] = {
      set_switch<&Options::autoplay>},
     {"--autoplay-teacher", "", "with --autoplay: the teacher is not frozen", "",
      set_switch<&Options::autoplay_teacher>},
+    // For tools/soak, so not in the help.
+    {"--soak", "SECONDS", "", "a number of seconds from 1 to 604800 (a week)",
+     [](Options& o, const std::string& v) {
+       double s = 0;
+       if (!parse_decimal(v, s) || s < 1 || s > 604800) return false;
+       o.soak = s;
+       return true;
+     }},
     {"--size", "WxH", "the window's size (default 1280x720)", "WIDTHxHEIGHT, such as 1280x720",
      [](Options& o, const std::string& v) { return parse_size(v, o.width, o.height); }},
     {"--screenshot", "PNG",
@@ -140,6 +148,10 @@ bool check_combinations(const Options& out, std::string& error) {
   }
   if (out.report_frames && !out.frames) {
     error = "--report-frames goes with --frames N";
+    return false;
+  }
+  if (out.soak && (!out.headless || out.autoplay || !out.scenario.empty() || out.check_scenes)) {
+    error = "--soak runs headless on its own: use it with --headless only";
     return false;
   }
   if ((out.autoplay_teacher && !out.autoplay) || (out.autoplay && !out.headless)) {

@@ -8,9 +8,13 @@
 namespace ph {
 
 SceneObject::SceneObject(Scene& scene, std::uint32_t id, std::string name)
-    : scene_(&scene), id_(id), name_(std::move(name)) {}
+    : scene_(&scene), id_(id), name_(std::move(name)) {
+  live::objects.fetch_add(1, std::memory_order_relaxed);
+}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  live::objects.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void SceneObject::set_name(std::string name) {
   if (name == name_) return;
