@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ph::app::ScenarioRunner runner(*rt.engine, *rt.ads, out, err);
   ph::app::add_play_commands(runner);
   ph::app::add_window_commands(runner, nullptr);
-  runner.set_frame_budget(2000);
+  runner.set_frame_budget(240);
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   runner.run(in);
   return 0;
