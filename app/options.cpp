@@ -106,7 +106,7 @@ const Flag kFlags[] = {
      "a whole number of frames, at most 5184000 (a day at 60 Hz)",
      [](Options& o, const std::string& v) {
        std::int64_t n = 0;
-       if (!parse_whole(v, n) || n < 1 || n > 86400 * 60) return false;
+       if (!parse_whole(v, n) || n < 1 || n > std::int64_t{86400} * 60) return false;
        o.frames = n;
        return true;
      }},

@@ -63,8 +63,8 @@ class ScenarioRunner {
   SimulatedAds& ads() { return ads_; }
   // The longest stretch one command may run, and the frame times it may run
   // at: each frame must move the clock, and no command may hang the run.
-  static constexpr double kMaxRunSeconds = 86400;            // a day of game time
-  static constexpr std::int64_t kMaxRunFrames = 86400 * 60;  // a day of 60 Hz frames
+  static constexpr double kMaxRunSeconds = 86400;                          // a day of game time
+  static constexpr std::int64_t kMaxRunFrames = std::int64_t{86400} * 60;  // a day of 60 Hz frames
   static constexpr double kMinFrameTime = 1e-4, kMaxFrameTime = 1;
   // Runs frames of the current frame time. A run that would pass the frame
   // budget, or whose frames stop moving the clock, stops there and fails the
