@@ -82,6 +82,7 @@ std::string leaves_folder(const fs::path& dir, const fs::path& rel) {
   std::error_code ec;
   fs::path root = fs::weakly_canonical(dir, ec);
   if (ec) return "";
+  if (root.filename().empty()) root = root.parent_path();  // "scenes/" names "scenes"
   fs::path real = fs::weakly_canonical(dir / rel, ec);
   if (ec) return "";
   auto [r, p] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
