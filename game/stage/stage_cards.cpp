@@ -74,7 +74,8 @@ std::optional<json> generate(const json& request, const ph::GeneratorContext&, s
   // objects until memory runs out.
   if (!get("count").is_number_integer() || get("count").get<std::int64_t>() < 1 ||
       get("count").get<std::int64_t>() > 1000) {
-    error = "count: expected a whole number above 0 (at most 1000), got " + ph::describe_json(get("count"));
+    error = "count: expected a whole number above 0 (at most 1000), got " +
+            ph::describe_json(get("count"));
     return std::nullopt;
   }
   if (!numbers(get("columns"), 1)) {
