@@ -11,6 +11,7 @@
 #include "app/recorder.hpp"
 #include "app/register_types.hpp"
 #include "app/runtime.hpp"
+#include "app/soak.hpp"
 #include "app/window_commands.hpp"
 #include "app/windowed.hpp"
 #include "engine/core/log.hpp"
@@ -81,6 +82,11 @@ int main(int argc, char** argv) {
                        : options.headless          ? "a headless run"
                                                    : "play in the window";
     recorder->begin(what, options.ads);
+  }
+  if (options.soak) {
+    ph::app::SoakSettings soak;
+    soak.seconds = *options.soak;
+    return run_soak(*rt->engine, soak, std::cout);
   }
   if (options.autoplay) {
     AutoplaySettings bot;

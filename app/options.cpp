@@ -47,7 +47,8 @@ bool set_text(Options& o, const std::string& v) {
 template <std::optional<double> Options::*Field>
 bool set_seconds(Options& o, const std::string& v) {
   double s = 0;
-  if (!parse_decimal(v, s) || s < 0) return false;
+  // A day of game time at most: longer runs are the soak's, in its own steps.
+  if (!parse_decimal(v, s) || s < 0 || s > 86400) return false;
   o.*Field = s;
   return true;
 }
@@ -57,8 +58,8 @@ const Flag kFlags[] = {
     {"--headless", "", "run without a window (default: open the window)", "",
      set_switch<&Options::headless>},
     {"--scene", "NAME", "start at this scene", "", set_text<&Options::scene>},
-    {"--seconds", "S", "run S seconds of game time, then quit (headless)", "a number of seconds",
-     set_seconds<&Options::seconds>},
+    {"--seconds", "S", "run S seconds of game time, then quit (headless)",
+     "a number of seconds from 0 to 86400", set_seconds<&Options::seconds>},
     {"--scenario", "FILE", "run a scenario file of commands", "", set_text<&Options::scenario>},
     {"--record", "FILE",
      "write the session's input, frame by frame, to FILE as a\n"
@@ -91,18 +92,27 @@ const Flag kFlags[] = {
      set_switch<&Options::autoplay>},
     {"--autoplay-teacher", "", "with --autoplay: the teacher is not frozen", "",
      set_switch<&Options::autoplay_teacher>},
+    // For tools/soak, so not in the help.
+    {"--soak", "SECONDS", "", "a number of seconds from 1 to 604800 (a week)",
+     [](Options& o, const std::string& v) {
+       double s = 0;
+       if (!parse_decimal(v, s) || s < 1 || s > 604800) return false;
+       o.soak = s;
+       return true;
+     }},
     {"--size", "WxH", "the window's size (default 1280x720)", "WIDTHxHEIGHT, such as 1280x720",
      [](Options& o, const std::string& v) { return parse_size(v, o.width, o.height); }},
     {"--screenshot", "PNG",
      "write what the window shows to PNG, then quit: after --after\n"
      "seconds of game time, or when the scenario ends",
      "", set_text<&Options::screenshot>},
-    {"--after", "SECONDS", "game seconds before the screenshot (default 0)", "a number of seconds",
-     set_seconds<&Options::after>},
-    {"--frames", "N", "run N frames in the window, then quit", "a whole number of frames",
+    {"--after", "SECONDS", "game seconds before the screenshot (default 0)",
+     "a number of seconds from 0 to 86400", set_seconds<&Options::after>},
+    {"--frames", "N", "run N frames in the window, then quit",
+     "a whole number of frames, at most 5184000 (a day at 60 Hz)",
      [](Options& o, const std::string& v) {
        std::int64_t n = 0;
-       if (!parse_whole(v, n) || n < 1) return false;
+       if (!parse_whole(v, n) || n < 1 || n > std::int64_t{86400} * 60) return false;
        o.frames = n;
        return true;
      }},
@@ -148,6 +158,10 @@ bool check_combinations(const Options& out, std::string& error) {
   }
   if (out.report_frames && !out.frames) {
     error = "--report-frames goes with --frames N";
+    return false;
+  }
+  if (out.soak && (!out.headless || out.autoplay || !out.scenario.empty() || out.check_scenes)) {
+    error = "--soak runs headless on its own: use it with --headless only";
     return false;
   }
   if ((out.autoplay_teacher && !out.autoplay) || (out.autoplay && !out.headless)) {

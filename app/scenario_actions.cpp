@@ -34,8 +34,8 @@ void scene(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
 
 void run(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   double s = 0;
-  if (!parse_decimal(a[0].text, s) || s < 0) {
-    fail = Failure{"run wants a number of seconds, not \"" + a[0].text + "\""};
+  if (!parse_decimal(a[0].text, s) || s < 0 || s > ScenarioRunner::kMaxRunSeconds) {
+    fail = Failure{"run wants a number of seconds from 0 to 86400, not \"" + a[0].text + "\""};
     return;
   }
   r.run_seconds(s);
@@ -43,8 +43,9 @@ void run(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
 
 void frames(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   std::int64_t n = 0;
-  if (!parse_whole(a[0].text, n) || n < 0) {
-    fail = Failure{"frames wants a whole number, not \"" + a[0].text + "\""};
+  if (!parse_whole(a[0].text, n) || n < 0 || n > ScenarioRunner::kMaxRunFrames) {
+    fail = Failure{"frames wants a whole number from 0 to " +
+                   std::to_string(ScenarioRunner::kMaxRunFrames) + ", not \"" + a[0].text + "\""};
     return;
   }
   r.run_frames(n);
@@ -52,8 +53,9 @@ void frames(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
 
 void frametime(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   double s = 0;
-  if (!parse_decimal(a[0].text, s) || s <= 0) {
-    fail = Failure{"frametime wants a positive number of seconds, not \"" + a[0].text + "\""};
+  if (!parse_decimal(a[0].text, s) || s < ScenarioRunner::kMinFrameTime ||
+      s > ScenarioRunner::kMaxFrameTime) {
+    fail = Failure{"frametime wants seconds from 0.0001 to 1, not \"" + a[0].text + "\""};
     return;
   }
   r.set_frame_time(s);

@@ -64,8 +64,18 @@ void ScenarioRunner::frame() {
   engine_.frame(frame_time_);
 }
 
+bool ScenarioRunner::may_run_frame() {
+  if (!run_stopped_.empty()) return false;
+  if (frame_budget_ > 0 && frames_run_ >= frame_budget_) {
+    run_stopped_ = "the scenario used up its " + std::to_string(frame_budget_) + " frames";
+    return false;
+  }
+  ++frames_run_;
+  return true;
+}
+
 void ScenarioRunner::run_frames(std::int64_t n) {
-  for (std::int64_t i = 0; i < n; ++i) frame();
+  for (std::int64_t i = 0; i < n && may_run_frame(); ++i) frame();
   target_time_ = engine_.time().unscaled_time();
 }
 
@@ -80,7 +90,16 @@ void ScenarioRunner::run_press_frame() {
 void ScenarioRunner::run_seconds(double seconds) {
   // Aim at an exact running total so many short runs do not drift.
   target_time_ = std::max(target_time_, engine_.time().unscaled_time()) + seconds;
-  while (engine_.time().unscaled_time() < target_time_ - 1e-6) frame();
+  while (engine_.time().unscaled_time() < target_time_ - 1e-6 && may_run_frame()) {
+    double before = engine_.time().unscaled_time();
+    frame();
+    if (engine_.time().unscaled_time() <= before) {
+      // The clock is too far on for this frame time to move it.
+      run_stopped_ = "a frame of " + std::to_string(frame_time_) + " s no longer moves the clock";
+      target_time_ = before;
+      return;
+    }
+  }
 }
 
 SceneObject* ScenarioRunner::object(const Word& des, std::optional<Failure>& fail) {
@@ -91,6 +110,11 @@ SceneObject* ScenarioRunner::object(const Word& des, std::optional<Failure>& fai
 }
 
 int ScenarioRunner::run_file(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    err_ << "error: scenario file " << file.string() << " is a folder\n";
+    return 2;
+  }
   std::ifstream in(file);
   if (!in) {
     err_ << "error: cannot read scenario file " << file.string() << "\n";
@@ -194,6 +218,7 @@ bool ScenarioRunner::run_action(int number, const std::vector<Word>& words,
   entry.action(args, fail);
   if (observer_) observer_->end_action();
   if (fail) return bad_line(number, fail->message);
+  if (!run_stopped_.empty()) return bad_line(number, run_stopped_);
   return true;
 }
 

@@ -75,10 +75,19 @@ class ScenarioRunner {
 
   Engine& engine() { return engine_; }
   SimulatedAds& ads() { return ads_; }
-  // Runs frames of the current frame time.
+  // The longest stretch one command may run, and the frame times it may run
+  // at: each frame must move the clock, and no command may hang the run.
+  static constexpr double kMaxRunSeconds = 86400;                          // a day of game time
+  static constexpr std::int64_t kMaxRunFrames = std::int64_t{86400} * 60;  // a day of 60 Hz frames
+  static constexpr double kMinFrameTime = 1e-4, kMaxFrameTime = 1;
+  // Runs frames of the current frame time. A run that would pass the frame
+  // budget, or whose frames stop moving the clock, stops there and fails the
+  // line it runs for.
   void run_frames(std::int64_t n);
   void run_seconds(double seconds);
   void set_frame_time(double seconds) { frame_time_ = seconds; }
+  // At most `frames` frames over the whole scenario (for fuzzing); 0: no limit.
+  void set_frame_budget(std::int64_t frames) { frame_budget_ = frames; }
   // Unscaled game time when the runner started.
   double start_time() const { return start_time_; }
   // The frame of a press or tap (and the first frame of a scene it loads).
@@ -137,6 +146,11 @@ class ScenarioRunner {
   std::vector<std::function<void()>> before_frame_;
   std::vector<std::shared_ptr<void>> kept_;
   ActionObserver* observer_ = nullptr;
+  std::int64_t frame_budget_ = 0;
+  std::int64_t frames_run_ = 0;
+  // Why the last run stopped early; it fails the line that ran it.
+  std::string run_stopped_;
+  bool may_run_frame();
 };
 
 // The runner's own commands: the ones about time, the store, scenes and

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -446,8 +447,22 @@ int run_windowed(Runtime& rt, const Options& options) {
   OpenUrlHook previous;
   bool opens_browser = options.scenario.empty() && !options.autoplay;
   if (opens_browser)
-    previous =
-        set_open_url_hook([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    previous = set_open_url_hook([](const std::string& url) {
+      // SDL hands the address to xdg-open and says it worked even when
+      // there is none, so look first and tell the player.
+      const char* path = std::getenv("PATH");
+      if (!find_on_path("xdg-open", path ? path : "")) {
+        log_warn("open_url: no program here opens web addresses (xdg-open is missing)");
+        std::string text =
+            "This computer has no program to open web addresses (xdg-open is missing), so "
+            "this address was not opened:\n\n" +
+            url;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, game::kTitle, text.c_str(),
+                                 SDL_GL_GetCurrentWindow());
+        return false;
+      }
+      return SDL_OpenURL(url.c_str()) == 0;
+    });
   int code = WindowedGame(rt, options).run();
   if (opens_browser) set_open_url_hook(std::move(previous));
   SDL_Quit();

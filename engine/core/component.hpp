@@ -3,6 +3,8 @@
 // sources, scripts. A switched-off component keeps its object active.
 #include <string_view>
 
+#include "engine/core/live_counts.hpp"
+
 namespace ph {
 
 class SceneObject;
@@ -19,10 +21,10 @@ class Engine;
 
 class Component {
  public:
-  Component() = default;
+  Component() { live::components.fetch_add(1, std::memory_order_relaxed); }
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+  virtual ~Component() { live::components.fetch_sub(1, std::memory_order_relaxed); }
 
   virtual std::string_view type_name() const = 0;
 

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/live_counts.hpp"
+
 namespace ph {
 
 class Script;
@@ -26,6 +28,11 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     RoutineState* state = nullptr;
+    // Lives as long as the coroutine's frame.
+    promise_type() { live::routines.fetch_add(1, std::memory_order_relaxed); }
+    ~promise_type() { live::routines.fetch_sub(1, std::memory_order_relaxed); }
+    promise_type(const promise_type&) = delete;
+    promise_type& operator=(const promise_type&) = delete;
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }

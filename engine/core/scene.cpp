@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/live_counts.hpp"
 #include "engine/core/script.hpp"
 
 namespace ph {
@@ -30,10 +31,12 @@ Scene::Scene(Engine& engine, std::string name, int build_index)
       name_(std::move(name)),
       build_index_(build_index),
       routines_(engine.time()) {
+  live::scenes.fetch_add(1, std::memory_order_relaxed);
   for (SystemFactory f : system_factories()) f(*this);
 }
 
 Scene::~Scene() {
+  live::scenes.fetch_sub(1, std::memory_order_relaxed);
   // Routines first (their frames point into objects), then the objects, whose
   // components may still unregister from the systems, then the systems.
   routines_.stop_all();

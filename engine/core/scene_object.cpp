@@ -15,14 +15,18 @@ std::uint64_t next_stamp = 0;
 }  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::uint32_t id, std::string name)
-    : scene_(&scene), id_(id), name_(std::move(name)), transform_stamp_(++next_stamp) {}
+    : scene_(&scene), id_(id), name_(std::move(name)), transform_stamp_(++next_stamp) {
+  live::objects.fetch_add(1, std::memory_order_relaxed);
+}
 
 void SceneObject::moved() {
   transform_stamp_ = ++next_stamp;
   for (SceneObject* child : children_) child->moved();
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  live::objects.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void SceneObject::set_name(std::string name) {
   if (name == name_) return;

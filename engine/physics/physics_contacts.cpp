@@ -24,8 +24,7 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<ContactEvent>& found) {
       if (std::find(now_touching.begin(), now_touching.end(), key) != now_touching.end()) continue;
       now_touching.push_back(key);
       if (std::find(touching.begin(), touching.end(), key) == touching.end())
-        found.push_back(
-            {a->collider, a->serial, b->collider, b->serial, a->trigger || b->trigger});
+        found.push_back({a->collider, a->serial, b->collider, b->serial, a->trigger || b->trigger});
     }
   }
   touching.swap(now_touching);

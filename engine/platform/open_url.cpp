@@ -1,6 +1,9 @@
 #include "engine/platform/open_url.hpp"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
@@ -63,11 +66,28 @@ bool is_openable_url(std::string_view url) {
     if (url[i] == '%' && (i + 2 >= url.size() || !is_hex(url[i + 1]) || !is_hex(url[i + 2])))
       return false;
   }
-  // A host must follow the scheme: "https://" or "https://@/x" open nothing.
+  // A host must follow the scheme: "https://" opens nothing. A user part
+  // ("https://good.example@evil.example/") shows one host and opens another.
   std::string_view authority = url.substr(rest, url.find_first_of("/?#", rest) - rest);
-  std::size_t at = authority.rfind('@');
-  std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
-  return !host.empty() && host.front() != ':';
+  if (authority.find('@') != std::string_view::npos) return false;
+  return !authority.empty() && authority.front() != ':';
+}
+
+std::optional<std::string> find_on_path(std::string_view program, std::string_view search_path) {
+  if (program.empty() || program.find('/') != std::string_view::npos) return std::nullopt;
+  while (true) {
+    std::size_t colon = search_path.find(':');
+    std::string_view dir = search_path.substr(0, colon);
+    // An empty entry is the working folder, which a desktop does not mean.
+    if (!dir.empty()) {
+      std::string candidate = std::string(dir) + "/" + std::string(program);
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0)
+        return candidate;
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    search_path.remove_prefix(colon + 1);
+  }
 }
 
 bool open_url(std::string_view url) {
@@ -80,11 +100,12 @@ bool open_url(std::string_view url) {
     log_info("open_url: ", url, " (nothing to open it with here)");
     return true;
   }
-  log_info("open_url: opening ", url);
+  // Said only once the platform took it: a failure must not read as opened.
   if (!h(std::string(url))) {
     log_warn("open_url: the platform could not open ", url);
     return false;
   }
+  log_info("open_url: handed ", url, " to the system");
   return true;
 }
 

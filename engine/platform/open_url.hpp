@@ -4,15 +4,16 @@
 // to the platform's own call (the window build installs it), or headless it
 // is only logged.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace ph {
 
-// An http:// or https:// address with a host, at most 2048 bytes, made only
-// of the characters an address may hold (percent escapes included), and with
-// no blanks, control characters, quotes, backslashes, angle brackets or
-// semicolons.
+// An http:// or https:// address with a host and no user part, at most 2048
+// bytes, made only of the characters an address may hold (percent escapes
+// included), and with no blanks, control characters, quotes, backslashes,
+// angle brackets or semicolons.
 bool is_openable_url(std::string_view url);
 
 // Refuses (and logs) an address that is not openable; otherwise logs it and
@@ -25,5 +26,11 @@ bool open_url(std::string_view url);
 // means there is nothing to open with (headless). Returns the previous hook.
 using OpenUrlHook = std::function<bool(const std::string& url)>;
 OpenUrlHook set_open_url_hook(OpenUrlHook hook);
+
+// The executable file `program` in the first folder of `search_path` (a
+// PATH-style list) that holds one; nothing if none does. A desktop opens
+// addresses through a helper program, and asking for an address to open when
+// it is missing only looks as if it worked.
+std::optional<std::string> find_on_path(std::string_view program, std::string_view search_path);
 
 }  // namespace ph

@@ -2,6 +2,8 @@
 
 #include "engine/scene_files/scene_refs.hpp"
 
+#include <cmath>
+
 namespace ph {
 
 std::string describe_json(const nlohmann::json& j) {
@@ -10,11 +12,36 @@ std::string describe_json(const nlohmann::json& j) {
   return std::string(j.type_name()) + " " + text;
 }
 
-std::string FieldCodec<Vec3>::read(const nlohmann::json& j, RefResolver&, Vec3& out) {
-  if (!j.is_array() || j.size() != 3) return "expected " + expected() + ", got " + describe_json(j);
+std::string read_scene_number(const nlohmann::json& j, double& out) {
+  double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > kMaxSceneNumber)
+    return "number " + j.dump() + " is out of range (-100000 to 100000)";
+  out = v;
+  return {};
+}
+
+namespace {
+
+// `n` numbers of an array, each within range.
+std::string read_numbers(const nlohmann::json& j, std::size_t n, const std::string& expected,
+                         float* out) {
+  if (!j.is_array() || j.size() != n) return "expected " + expected + ", got " + describe_json(j);
   for (const auto& v : j)
-    if (!v.is_number()) return "expected " + expected() + ", got " + describe_json(j);
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    if (!v.is_number()) return "expected " + expected + ", got " + describe_json(j);
+  for (std::size_t i = 0; i < n; ++i) {
+    double v = 0;
+    if (std::string err = read_scene_number(j[i], v); !err.empty()) return err;
+    out[i] = static_cast<float>(v);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string FieldCodec<Vec3>::read(const nlohmann::json& j, RefResolver&, Vec3& out) {
+  float v[3];
+  if (std::string err = read_numbers(j, 3, expected(), v); !err.empty()) return err;
+  out = {v[0], v[1], v[2]};
   return {};
 }
 
@@ -23,9 +50,9 @@ nlohmann::json FieldCodec<Vec3>::write(Vec3 v) {
 }
 
 std::string FieldCodec<Vec2>::read(const nlohmann::json& j, RefResolver&, Vec2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    return "expected " + expected() + ", got " + describe_json(j);
-  out = {j[0].get<float>(), j[1].get<float>()};
+  float v[2];
+  if (std::string err = read_numbers(j, 2, expected(), v); !err.empty()) return err;
+  out = {v[0], v[1]};
   return {};
 }
 

@@ -31,6 +31,13 @@ class NullResolver : public RefResolver {
 
 std::string describe_json(const nlohmann::json& j);
 
+// No measure in a scene (metres, degrees, seconds, pixels) comes near this;
+// larger ones would only break the physics and the navigation.
+inline constexpr double kMaxSceneNumber = 1e5;
+
+// A number within +-kMaxSceneNumber; "" or what is wrong.
+std::string read_scene_number(const nlohmann::json& j, double& out);
+
 template <>
 struct FieldCodec<bool> {
   static constexpr bool is_reference = false;
@@ -69,7 +76,9 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static std::string expected() { return "a number"; }
   static std::string read(const nlohmann::json& j, RefResolver&, F& out) {
     if (!j.is_number()) return "expected " + expected() + ", got " + describe_json(j);
-    out = j.get<F>();
+    double v = 0;
+    if (std::string err = read_scene_number(j, v); !err.empty()) return err;
+    out = static_cast<F>(v);
     return {};
   }
   static nlohmann::json write(F v) { return static_cast<double>(v); }

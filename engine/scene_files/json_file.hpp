@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -11,8 +12,23 @@
 
 namespace ph {
 
-// Reads a JSON file that may hold // and /* */ comments. On failure returns
-// nothing and sets `error` to "file:line:column: what is wrong".
+// What a data file may be: the game's own are far smaller, and a hostile one
+// must not keep the loader busy or run it out of memory.
+inline constexpr std::size_t kMaxDataFileBytes = 4u << 20;
+// Arrays and objects nest at most this deep: values are walked recursively.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Reads a whole data file: a regular file (never a pipe or a device) of at
+// most kMaxDataFileBytes. On failure sets `error` to "file: what is wrong".
+bool read_data_file(const std::filesystem::path& file, std::string& text, std::string& error);
+
+// Parses JSON that may hold // and /* */ comments, nested at most
+// kMaxJsonDepth deep. On failure returns nothing and sets `error` to
+// "name:line:column: what is wrong".
+std::optional<nlohmann::json> parse_json_text(const std::string& text, const std::string& name,
+                                              std::string& error);
+
+// Both of the above.
 std::optional<nlohmann::json> read_json_file(const std::filesystem::path& file, std::string& error);
 
 // The keys of object `j` that are not in `allowed`, in the object's order.

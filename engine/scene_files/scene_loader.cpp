@@ -1,5 +1,7 @@
 #include "engine/scene_files/scene_loader.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -18,6 +20,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
+// All the files one scene reads, includes counted each time: a few pieces
+// included many times over must not read without end either.
+constexpr std::size_t kMaxSceneBytes = 8 * kMaxDataFileBytes;
 
 struct PendingComponent {
   Component* component = nullptr;
@@ -35,6 +40,8 @@ class Builder : public RefResolver {
       : dir_(dir), scene_(scene), errors_(errors) {}
 
   void build_file(const fs::path& file, SceneObject* parent, int depth);
+  // The same for a file's text already read.
+  void build_text(const std::string& text, const fs::path& file, SceneObject* parent, int depth);
   void apply_fields();
 
   SceneObject* object(std::string_view ref, std::string& error) override;
@@ -61,7 +68,29 @@ class Builder : public RefResolver {
   std::vector<PendingComponent> pending_;
   std::map<const Component*, std::size_t> pending_index_;
   std::vector<fs::path> include_stack_;
+  std::size_t bytes_read_ = 0;
+  bool over_budget_ = false;
 };
+
+// "..", absolute paths and links that leave `dir`: scene files read only
+// inside their folder. Returns the reason, or "" when `rel` stays inside.
+std::string leaves_folder(const fs::path& dir, const fs::path& rel) {
+  if (rel.empty()) return "is empty";
+  if (rel.is_absolute() || rel.has_root_name()) return "must stay inside the scene folder";
+  for (const auto& part : rel)
+    if (part == "..") return "must stay inside the scene folder";
+  // Follow links: the real place must still be under the real folder.
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(dir, ec);
+  if (ec) return "";
+  if (root.filename().empty()) root = root.parent_path();  // "scenes/" names "scenes"
+  fs::path real = fs::weakly_canonical(dir / rel, ec);
+  if (ec) return "";
+  auto [r, p] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  if (r != root.end())
+    return "must stay inside the scene folder (it links to " + real.string() + ")";
+  return "";
+}
 
 std::optional<fs::path> Builder::include_path(const json& value, const std::string& file) {
   if (!value.is_string()) {
@@ -70,17 +99,27 @@ std::optional<fs::path> Builder::include_path(const json& value, const std::stri
   }
   fs::path rel(value.get<std::string>());
   // Pieces live inside the scene folder.
-  bool escapes = rel.is_absolute();
-  for (const auto& part : rel)
-    if (part == "..") escapes = true;
-  if (escapes) {
-    error(file, nullptr, "include \"" + rel.string() + "\" must stay inside the scene folder");
+  if (std::string why = leaves_folder(dir_, rel); !why.empty()) {
+    error(file, nullptr, "include \"" + rel.string() + "\" " + why);
     return std::nullopt;
   }
   return dir_ / rel;
 }
 
 void Builder::build_file(const fs::path& file, SceneObject* parent, int depth) {
+  if (over_budget_) return;
+  std::string text, read_error;
+  if (!read_data_file(file, text, read_error)) {
+    if (!include_stack_.empty())
+      read_error += " (included from " + include_stack_.back().string() + ")";
+    errors_.push_back(read_error);
+    return;
+  }
+  build_text(text, file, parent, depth);
+}
+
+void Builder::build_text(const std::string& text, const fs::path& file, SceneObject* parent,
+                         int depth) {
   std::string name = file.string();
   if (depth > kMaxIncludeDepth) {
     error(name, nullptr, "includes nest deeper than " + std::to_string(kMaxIncludeDepth));
@@ -91,8 +130,16 @@ void Builder::build_file(const fs::path& file, SceneObject* parent, int depth) {
       error(name, nullptr, "includes itself (through " + include_stack_.back().string() + ")");
       return;
     }
+  bytes_read_ += text.size();
+  if (bytes_read_ > kMaxSceneBytes) {
+    over_budget_ = true;
+    error(name, nullptr,
+          "the scene and its includes read more than " + std::to_string(kMaxSceneBytes) +
+              " bytes; stopped here");
+    return;
+  }
   std::string parse_error;
-  auto doc = read_json_file(file, parse_error);
+  auto doc = parse_json_text(text, name, parse_error);
   if (!doc) {
     if (!include_stack_.empty())
       parse_error += " (included from " + include_stack_.back().string() + ")";
@@ -185,13 +232,12 @@ void Builder::generate(const json& desc, const std::string& file, SceneObject* p
   }
   GeneratorContext context;
   context.scenes_dir = dir_;
-  context.read = [this, &file](const std::string& relative, std::string& err) {
-    auto path = include_path(relative, file);
-    if (!path) {
-      err = "\"" + relative + "\" must stay inside the scene folder";
+  context.read = [this](const std::string& relative, std::string& err) {
+    if (std::string why = leaves_folder(dir_, relative); !why.empty()) {
+      err = "\"" + relative + "\" " + why;
       return std::optional<json>();
     }
-    return read_json_file(*path, err);
+    return read_json_file(dir_ / relative, err);
   };
   std::string err;
   auto objects = (*generator)(desc, context, err);
@@ -234,9 +280,12 @@ void Builder::set_common(const json& desc, const std::string& file, SceneObject&
   if (desc.contains("scale")) {
     const json& s = desc["scale"];
     Vec3 v{1, 1, 1};
+    double k = 1;
     if (s.is_number()) {
-      float k = s.get<float>();
-      v = {k, k, k};
+      if (auto err = read_scene_number(s, k); !err.empty())
+        error(file, &o, "scale: " + err);
+      else
+        v = Vec3{1, 1, 1} * static_cast<float>(k);
     } else if (auto err = FieldCodec<Vec3>::read(s, none, v); !err.empty()) {
       error(file, &o, "scale: " + err + " or a number");
     }
@@ -364,6 +413,36 @@ SceneObject* Builder::object(std::string_view ref, std::string& err) {
   return resolve_scene_ref(scene_, ref, err);
 }
 
+// Each local number is in range, but parents multiply: where an object ends
+// up in the world must stay where the physics and the navigation can work.
+void check_world_places(const Scene& scene, const std::string& file,
+                        std::vector<std::string>& errors) {
+  constexpr float kMaxWorld = 1e6f;
+  auto far = [&](Vec3 v) {
+    return !(std::fabs(v.x) <= kMaxWorld && std::fabs(v.y) <= kMaxWorld &&
+             std::fabs(v.z) <= kMaxWorld);
+  };
+  auto shown = [](Vec3 v) {
+    return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
+  };
+  for (const auto& o : scene.objects()) {
+    if (Vec3 p = o->position(); far(p))
+      errors.push_back(file + ": object \"" + o->path() + "\": its place in the world (" +
+                       shown(p) + ") is out of range (at most 1000000 from the origin)");
+    else if (Vec3 k = o->lossy_scale(); far(k))
+      errors.push_back(file + ": object \"" + o->path() + "\": its scale in the world (" +
+                       shown(k) + ") is out of range (at most 1000000)");
+  }
+}
+
+std::unique_ptr<Scene> finish(std::unique_ptr<Scene> scene, Builder& builder, const fs::path& file,
+                              std::size_t errors_before, std::vector<std::string>& errors) {
+  builder.apply_fields();
+  if (errors.size() == errors_before) check_world_places(*scene, file.string(), errors);
+  if (errors.size() != errors_before) return nullptr;
+  return scene;
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::load(Engine& engine, const std::string& name, int build_index,
@@ -372,6 +451,10 @@ std::unique_ptr<Scene> SceneLoader::load(Engine& engine, const std::string& name
   // of the scene folder.
   if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string::npos) {
     errors.push_back("scene name \"" + name + "\" must be a file name in the scene folder");
+    return nullptr;
+  }
+  if (std::string why = leaves_folder(dir_, name + ".json"); !why.empty()) {
+    errors.push_back("scene \"" + name + "\": its file " + why);
     return nullptr;
   }
   return load_file(engine, dir_ / (name + ".json"), name, build_index, errors);
@@ -389,9 +472,19 @@ std::unique_ptr<Scene> SceneLoader::load_file(Engine& engine, const fs::path& fi
   }
   Builder builder(dir_, *scene, errors);
   builder.build_file(file, nullptr, 0);
-  builder.apply_fields();
-  if (errors.size() != before) return nullptr;
-  return scene;
+  return finish(std::move(scene), builder, file, before, errors);
+}
+
+std::unique_ptr<Scene> SceneLoader::load_text(Engine& engine, const std::string& text,
+                                              const std::string& name, int build_index,
+                                              std::vector<std::string>& errors) const {
+  auto scene = std::make_unique<Scene>(engine, name, build_index);
+  scene->set_content_dir(dir_);
+  std::size_t before = errors.size();
+  fs::path file = dir_ / (name + ".json");
+  Builder builder(dir_, *scene, errors);
+  builder.build_text(text, file, nullptr, 0);
+  return finish(std::move(scene), builder, file, before, errors);
 }
 
 std::vector<std::string> SceneLoader::check(Engine& engine, const std::string& name,

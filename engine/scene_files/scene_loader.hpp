@@ -45,6 +45,10 @@ class SceneLoader {
   std::unique_ptr<Scene> load_file(Engine& engine, const std::filesystem::path& file,
                                    const std::string& name, int build_index,
                                    std::vector<std::string>& errors) const;
+  // Same, from the text of a file (read no further), as if it were
+  // "<scenes_dir>/<name>.json"; its includes come from the scene folder.
+  std::unique_ptr<Scene> load_text(Engine& engine, const std::string& text, const std::string& name,
+                                   int build_index, std::vector<std::string>& errors) const;
   // Loads a scene and also lists the objects and tags that its scripts look
   // up at run time but the scene lacks.
   std::vector<std::string> check(Engine& engine, const std::string& name, int build_index) const;

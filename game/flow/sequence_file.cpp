@@ -60,7 +60,8 @@ SequenceObject object_ref(const json& j, const std::string& where) {
 }
 
 float number(const json& j, const std::string& where) {
-  if (!j.is_number() || !std::isfinite(j.get<double>()))
+  // Within a float's reach: converting a larger double is undefined.
+  if (!j.is_number() || !(std::fabs(j.get<double>()) <= 1e30))
     throw Bad{where, "expected a number, got " + ph::describe_json(j)};
   return j.get<float>();
 }

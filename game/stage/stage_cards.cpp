@@ -12,6 +12,7 @@
 #include "game/stage/stage_cards.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/scene_files/field_codec.hpp"
@@ -69,8 +70,12 @@ std::optional<json> generate(const json& request, const ph::GeneratorContext&, s
   auto get = [&](const char* key) -> const json& {
     return request.contains(key) ? request[key] : none;
   };
-  if (!get("count").is_number_integer() || get("count").get<int>() < 1) {
-    error = "count: expected a whole number above 0, got " + ph::describe_json(get("count"));
+  // A page of cards per stage, so never thousands: a huge count would build
+  // objects until memory runs out.
+  if (!get("count").is_number_integer() || get("count").get<std::int64_t>() < 1 ||
+      get("count").get<std::int64_t>() > 1000) {
+    error = "count: expected a whole number above 0 (at most 1000), got " +
+            ph::describe_json(get("count"));
     return std::nullopt;
   }
   if (!numbers(get("columns"), 1)) {

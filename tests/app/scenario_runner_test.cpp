@@ -78,6 +78,11 @@ TEST_F(ScenarioProgram, ABadLineStopsAtOnceWithExitCode2) {
       {"tap a.b 1 2\n", "error: line 1: tap takes 1 to 2 argument(s)"},
       {"setint coins\n", "error: line 1: setint takes 2 argument(s)"},
       {"expect\n", "error: line 1: expect needs a query"},
+      // Runs that would hang: a frame too short to move the clock, or no end.
+      {"frametime 1e-300\n", "error: line 1: frametime wants seconds from 0.0001 to 1"},
+      {"frametime 3\n", "frametime wants seconds from 0.0001 to 1"},
+      {"run 1e12\n", "run wants a number of seconds from 0 to 86400"},
+      {"frames 99999999999\n", "frames wants a whole number from 0 to 5184000"},
   };
   for (const auto& c : cases) {
     auto r = run(c.scenario);
@@ -85,6 +90,14 @@ TEST_F(ScenarioProgram, ABadLineStopsAtOnceWithExitCode2) {
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.scenario << "\n" << r.err;
     EXPECT_EQ(r.out.find("int coins ="), std::string::npos) << c.scenario;
   }
+}
+
+TEST_F(ScenarioProgram, AFolderForAScenarioIsAnError) {
+  auto r = test::run_prankhouse({"--headless", "--scenario", dir.path().string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("error: scenario file " + dir.path().string() + " is a folder"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(ScenarioProgram, DesignatorsReachScriptFieldsTagsAndMissingObjects) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/live_counts.hpp"
 #include "engine/core/script.hpp"
 #include "support/test_world.hpp"
 
@@ -83,6 +84,33 @@ TEST_F(RoutineTest, ChainedWaitsAddUpWithoutDriftingAFramePerStep) {
   world.run(17);
   ASSERT_EQ(s.marks.size(), 5u);
   EXPECT_NEAR(s.marks.back() - t0, 16.0, 1.0 / 60 + 1e-6);
+}
+
+TEST(LiveCounts, AnUnloadedSceneLeavesNoObjectComponentOrRoutineBehind) {
+  const LiveCounts before = live_counts();
+  {
+    test::TestWorld world;
+    Stepper& a = world.scene().create("a").add<Stepper>();
+    world.scene().create("b", &a.object());
+    world.wake();
+    world.frames(1);
+    a.start_routine(a.waits({5, 5}));
+    a.start_routine(a.waits({1}, /*real=*/true));
+    world.frames(2);
+    LiveCounts during = live_counts();
+    EXPECT_EQ(during.scenes, before.scenes + 1);
+    EXPECT_EQ(during.objects, before.objects + 2);
+    EXPECT_GE(during.components, before.components + 1);
+    EXPECT_EQ(during.routines, before.routines + 2);
+    world.run(1.5);  // the real wait ends and its routine with it
+    EXPECT_EQ(live_counts().routines, before.routines + 1);
+    world.engine.set_scene(nullptr);
+    LiveCounts after = live_counts();
+    EXPECT_EQ(after.scenes, before.scenes);
+    EXPECT_EQ(after.objects, before.objects);
+    EXPECT_EQ(after.components, before.components);
+    EXPECT_EQ(after.routines, before.routines);
+  }
 }
 
 TEST_F(RoutineTest, DeactivatingTheOwnerEndsItsRoutinesForGood) {

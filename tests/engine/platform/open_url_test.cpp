@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.hpp"
 
 namespace ph {
 namespace {
@@ -25,11 +29,28 @@ class OpenUrl : public ::testing::Test {
 };
 
 TEST_F(OpenUrl, RefusesAnythingButAPlainWebAddress) {
-  for (const char* bad :
-       {"", "javascript:alert(1)", "file:///etc/passwd", "https://x y", "https://x;rm -rf ~",
-        "https://example.com/a;b", "https://x\"y", "https://x'y", "https://x\ny", "https://x\ty",
-        "https://", "https:///path", "ftp://example.com", "https:example.com",
-        "https://example.com/%zz", "https://x`id`", "https://x\\y", "https://exämple.com"}) {
+  for (const char* bad : {"",
+                          "javascript:alert(1)",
+                          "file:///etc/passwd",
+                          "https://x y",
+                          "https://x;rm -rf ~",
+                          "https://example.com/a;b",
+                          "https://x\"y",
+                          "https://x'y",
+                          "https://x\ny",
+                          "https://x\ty",
+                          "https://",
+                          "https:///path",
+                          "ftp://example.com",
+                          "https:example.com",
+                          "https://example.com/%zz",
+                          "https://x`id`",
+                          "https://x\\y",
+                          "https://exämple.com",
+                          "https://good.example@evil.example/",
+                          "https://user:pw@example.com",
+                          "https://@/x",
+                          "https://:443/x"}) {
     EXPECT_FALSE(is_openable_url(bad)) << bad;
     EXPECT_FALSE(open_url(bad)) << bad;
   }
@@ -46,6 +67,25 @@ TEST_F(OpenUrl, OpensWebAddressesThroughTheHook) {
   EXPECT_EQ(opened,
             (std::vector<std::string>{"https://example.com", "http://example.com/a/b?x=1&y=%20#top",
                                       "HTTPS://Example.com/store?id=com.example.game"}));
+}
+
+TEST_F(OpenUrl, AnAtInThePathIsNoUserPart) {
+  EXPECT_TRUE(open_url("https://example.com/@studio?mail=a@b"));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/@studio?mail=a@b"});
+}
+
+TEST(FindOnPath, FindsOnlyAnExecutableFileInAListedFolder) {
+  test::TempDir a, b;
+  auto plain = a.write("opener", "#!/bin/sh\n");
+  auto runnable = b.write("opener", "#!/bin/sh\n");
+  std::filesystem::permissions(runnable, std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(a.path() / "tool");
+  std::string both = a.path().string() + "::" + b.path().string();
+  EXPECT_EQ(find_on_path("opener", both), runnable.string());
+  EXPECT_EQ(find_on_path("opener", a.path().string()), std::nullopt);
+  EXPECT_EQ(find_on_path("tool", a.path().string()), std::nullopt);
+  EXPECT_EQ(find_on_path("opener", ""), std::nullopt);
+  EXPECT_EQ(find_on_path("../opener", b.path().string()), std::nullopt);
 }
 
 TEST_F(OpenUrl, WithoutAHookItOnlyLogsAndAPlatformFailureIsReported) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/scene.hpp"
+#include "engine/scene_files/json_file.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/scene_files/scene_refs.hpp"
 #include "engine/scene_files/type_builder.hpp"
@@ -178,6 +180,29 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "a"}, {"name": "b", "components": [{"type": "loaderprobe"},
                    {"type": "Button", "on_click": [{"object": "a", "script": "loaderprobe", "operation": "press"}]}]}]})",
                 {"object \"a\" has no loaderprobe"}},
+        BadCase{
+            "beyond a double",
+            R"({"objects": [{"name": "a", "components": [{"type": "loaderprobe", "delay": 1e400}]}]})",
+            {"s.json:1:", "number 1e400 is out of range"}},
+        BadCase{
+            "beyond a float",
+            R"({"objects": [{"name": "a", "components": [{"type": "loaderprobe", "delay": -1e300}]}]})",
+            {"object \"a\"", "loaderprobe.delay", "out of range"}},
+        BadCase{"far position",
+                R"({"objects": [{"name": "a", "position": [0, 1e38, 0]}]})",
+                {"object \"a\"", "position: number", "out of range"}},
+        BadCase{"huge scale",
+                R"({"objects": [{"name": "a", "scale": 1e39}]})",
+                {"object \"a\"", "scale: number", "out of range"}},
+        BadCase{
+            "far vector field",
+            R"({"objects": [{"name": "a", "components": [{"type": "loaderprobe", "spot": [1e39, 0, 0]}]}]})",
+            {"loaderprobe.spot", "out of range"}},
+        BadCase{
+            "scales multiply",
+            R"({"objects": [{"name": "a", "scale": 1000, "children": [{"name": "b", "scale": 1000,
+                   "children": [{"name": "c", "scale": [1, 1000, 1], "position": [0, 1, 0]}]}]}]})",
+            {"object \"a/b/c\"", "in the world", "out of range"}},
         BadCase{"no name", R"({"objects": [{"tag": "x"}]})", {"needs a \"name\""}},
         BadCase{"bad key",
                 R"({"objects": [{"name": "a", "activ": true}]})",
@@ -249,6 +274,77 @@ TEST_F(SceneLoaderTest, FieldsWriteBackAsTheFileSpellsThemAndReadBackTheSame) {
             "expected a whole number, got string \"many\"");
   EXPECT_NE(probe->field("target")->set(logic, nlohmann::json("ok"), refs).find("names 2 objects"),
             std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, DeepNestingIsAnErrorNotACrash) {
+  // Five levels of the scene's own (brackets in strings and comments do not
+  // count), then the list's.
+  const std::string head =
+      "{\"objects\": [{\"name\": \"a[[\", // [[[\n"
+      "\"components\": [{\"type\": \"loaderprobe\", \"flag\": ";
+  std::vector<std::string> errors;
+  EXPECT_FALSE(load(head + std::string(100000, '[') + std::string(100000, ']') + "}]}]}", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  std::size_t column = head.size() - head.find('\n') + 59;
+  EXPECT_NE(errors[0].find("s.json:2:" + std::to_string(column) + ": "), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[0].find("nest deeper than 64"), std::string::npos) << errors[0];
+  // At the limit it parses, and the field says what it wanted.
+  errors.clear();
+  load(head + std::string(59, '[') + "true" + std::string(59, ']') + "}]}]}", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("loaderprobe.flag: expected true or false"), std::string::npos)
+      << errors[0];
+}
+
+// Includes read only regular files inside the scene folder, each of a
+// bounded size: a pipe, a device or a link out of the folder is refused
+// before it is opened.
+TEST_F(SceneLoaderTest, IncludesReadOnlyBoundedRegularFilesInsideTheFolder) {
+  namespace fs = std::filesystem;
+  test::TempDir outside;
+  auto secret = outside.write("secret.json", R"({"objects": [{"name": "stolen"}]})");
+  fs::create_directories(dir.path() / "pieces");
+  ASSERT_EQ(mkfifo((dir.path() / "pieces/pipe.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "pieces/zero.json");
+  fs::create_symlink(secret, dir.path() / "pieces/link.json");
+  fs::create_symlink(outside.path(), dir.path() / "out");
+  dir.write("pieces/big.json",
+            "{\"objects\": [], \"x\": \"" + std::string(kMaxDataFileBytes, 'x') + "\"}");
+  dir.write("pieces/fine.json", R"({"objects": [{"name": "fine"}]})");
+  fs::create_symlink("fine.json", dir.path() / "pieces/inner_link.json");
+  struct Case {
+    const char* include;
+    const char* expect;
+  };
+  for (const Case& c :
+       {Case{"pieces/pipe.json", "not a regular file"},
+        Case{"pieces/zero.json", "(it links to /dev/zero)"}, Case{"pieces", "not a regular file"},
+        Case{"pieces/link.json", "must stay inside the scene folder (it links to"},
+        Case{"out/secret.json", "must stay inside the scene folder (it links to"},
+        Case{"pieces/big.json", "data files hold at most"}}) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(load(std::string(R"({"include": ")") + c.include + "\"}", errors)) << c.include;
+    ASSERT_EQ(errors.size(), 1u) << c.include;
+    EXPECT_NE(errors[0].find(c.expect), std::string::npos) << errors[0];
+  }
+  // A link that stays inside is followed.
+  std::vector<std::string> errors;
+  auto scene = load(R"({"include": "pieces/inner_link.json"})", errors);
+  ASSERT_TRUE(scene) << errors.front();
+  EXPECT_TRUE(scene->find_any("fine"));
+}
+
+TEST_F(SceneLoaderTest, AllIncludesOfOneSceneReadABoundedTotal) {
+  dir.write("pieces/big.json",
+            "{\"objects\": []}\n// " + std::string(kMaxDataFileBytes - 100, 'x') + "\n");
+  std::string text = R"({"include": [)";
+  for (int i = 0; i < 12; ++i) text += std::string(i ? "," : "") + "\"pieces/big.json\"";
+  std::vector<std::string> errors;
+  EXPECT_FALSE(load(text + "]}", errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("the scene and its includes read more than"), std::string::npos)
+      << errors.back();
 }
 
 TEST_F(SceneLoaderTest, CheckListsObjectsAndTagsThatScriptsLookUp) {

@@ -76,6 +76,8 @@ TEST(StageCards, NumbersPlacesTintsAndOpensEachCard) {
 TEST(StageCards, ABadRequestNamesWhatIsWrong) {
   const std::pair<std::string, std::string> cases[] = {
       {R"("count": 0)", "generate stage_cards: count: expected a whole number above 0"},
+      // Cards until memory runs out.
+      {R"("count": 2000000000)", "count: expected a whole number above 0 (at most 1000)"},
       {R"("count": 2, "columns": [0], "page_y": [1], "tints": [[0, 0, 0]], "open": [])",
        "page_y: expected [first page, later pages]"},
       {R"("count": 2, "colums": [0])", "unknown key \"colums\""},
