@@ -1,7 +1,7 @@
 // Drawing stage 1 in a 1280x720 window: a whole frame (the game's update,
-// the drawing, the swap), the drawing and swap alone, and beside them a bare
-// loop on the same window that only clears and swaps, so the renderer's own
-// share shows. Frames are timed one by one for the median and the 95th
+// the drawing, the swap), the drawing and swap alone, at each quality, and
+// beside them a bare loop on the same window that only clears and swaps, so
+// the renderer's own share shows. Frames are timed one by one for the median and the 95th
 // percentile. Needs a display: run it under `xvfb-run -a` for the software
 // renderer.
 #include <SDL.h>
@@ -52,8 +52,11 @@ Display& display() {
     o.resizable = false;
     out.window = ph::render::Window::open(o, out.error);
     if (!out.window) return out;
-    out.renderer = ph::render::Renderer::create(
-        std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf", game::hud_settings(), out.error);
+    ph::render::RenderOptions ro;
+    ro.materials_file = std::string(PH_BENCH_DATA_DIR) + "/scenes/materials.json";
+    out.renderer =
+        ph::render::Renderer::create(std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf",
+                                     game::hud_settings(), ro, out.error);
     return out;
   }();
   return d;
@@ -111,9 +114,17 @@ void BM_BareClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_BareClearAndSwap)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
+// The argument: 0 low quality, 1 high.
+ph::render::Quality quality_of(const benchmark::State& state) {
+  return state.range(0) ? ph::render::Quality::high : ph::render::Quality::low;
+}
+
 void BM_Stage1Draw(benchmark::State& state) {
   auto engine = stage();
   ph::render::Renderer::Stats stats;
+  if (display().renderer) display().renderer->set_quality(quality_of(state));
+  // The first frame merges the house and bakes its light; time the rest.
+  if (display().renderer) display().renderer->draw(engine->scene(), nullptr, 1280, 720);
   timed_frames(state, [&](Display& d) {
     d.renderer->draw(engine->scene(), nullptr, 1280, 720);
     stats = d.renderer->last_frame();
@@ -123,18 +134,35 @@ void BM_Stage1Draw(benchmark::State& state) {
   state.counters["ui_quads"] =
       static_cast<double>(stats.ui_vertices / 6);  // NOLINT(bugprone-integer-division)
   state.counters["draws"] = static_cast<double>(stats.draws);
+  state.counters["merged_triangles"] = static_cast<double>(stats.static_triangles);
 }
-BENCHMARK(BM_Stage1Draw)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage1Draw)
+    ->ArgName("high")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Stage1Frame(benchmark::State& state) {
   auto engine = stage();
   Display* shown = &display();
+  if (shown->renderer) {
+    shown->renderer->set_quality(quality_of(state));
+    shown->renderer->draw(engine->scene(), nullptr, 1280, 720);
+  }
   engine->set_render_hook([&] {
     if (shown->renderer) shown->renderer->draw(engine->scene(), nullptr, 1280, 720);
   });
   timed_frames(state, [&](Display&) { engine->frame(kDt); });
   engine->set_render_hook(nullptr);
 }
-BENCHMARK(BM_Stage1Frame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage1Frame)
+    ->ArgName("high")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
