@@ -100,6 +100,7 @@ class WindowedGame {
       std::cerr << "prankhouse: cannot draw: " << error << "\n";
       return 1;
     }
+    renderer_->set_back_buffer_kept(window_->keeps_frames());
     input_.set_window_size(window_->width(), window_->height());
     engine_.set_render_hook([this] { frame_drawn(); });
     int code = options_.scenario.empty() ? play() : scenario();

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ Display& display() {
     out.renderer =
         ph::render::Renderer::create(std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf",
                                      game::hud_settings(), ro, out.error);
+    if (out.renderer) out.renderer->set_back_buffer_kept(out.window->keeps_frames());
     return out;
   }();
   return d;
@@ -122,12 +124,25 @@ ph::render::Quality quality_of(const benchmark::State& state) {
 void BM_Stage1Draw(benchmark::State& state) {
   auto engine = stage();
   ph::render::Renderer::Stats stats;
+  int hud_redraws = 0;
   if (display().renderer) display().renderer->set_quality(quality_of(state));
   // The first frame merges the house and bakes its light; time the rest.
   if (display().renderer) display().renderer->draw(engine->scene(), nullptr, 1280, 720);
+  // Turning: the player sweeps his view along the corridor, so every frame
+  // shows something new; else he stands and aims, as while reading a hint.
+  const bool turning = state.range(1) != 0;
+  auto* controller = engine->scene()->find_any("Player")->get<ph::FirstPersonController>();
+  int frame = 0, scene_redraws = 0;
   timed_frames(state, [&](Display& d) {
+    if (turning) {
+      float a = 0.004f * static_cast<float>(++frame);
+      controller->look_at(
+          {8 + 16 * std::cos(a), 1.2f + 0.5f * std::sin(3 * a), 8 + 16 * std::sin(a)});
+    }
     d.renderer->draw(engine->scene(), nullptr, 1280, 720);
     stats = d.renderer->last_frame();
+    hud_redraws += stats.hud_redrawn ? 1 : 0;
+    scene_redraws += stats.scene_redrawn ? 1 : 0;
   });
   state.counters["shapes"] = static_cast<double>(stats.instances);
   // Six vertices make a quad.
@@ -135,11 +150,15 @@ void BM_Stage1Draw(benchmark::State& state) {
       static_cast<double>(stats.ui_vertices / 6);  // NOLINT(bugprone-integer-division)
   state.counters["draws"] = static_cast<double>(stats.draws);
   state.counters["merged_triangles"] = static_cast<double>(stats.static_triangles);
+  state.counters["hud_redraws"] = hud_redraws;
+  state.counters["redrawn"] = scene_redraws;
 }
 BENCHMARK(BM_Stage1Draw)
-    ->ArgName("high")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"high", "turning"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond);

@@ -46,6 +46,8 @@ void HudCover::squares(const UiBatch& batch, int width, int height, std::vector<
   const auto& v = batch.vertices();
   for (const UiDraw& d : batch.draws()) {
     for (std::uint32_t t = d.first; t + 2 < d.first + d.count && t + 2 < v.size(); t += 3) {
+      // Quads drawn wholly see-through leave nothing to lay over.
+      if (v[t].color[3] == 0 && v[t + 1].color[3] == 0 && v[t + 2].color[3] == 0) continue;
       float x0 = std::min({v[t].x, v[t + 1].x, v[t + 2].x});
       float x1 = std::max({v[t].x, v[t + 1].x, v[t + 2].x});
       float y0 = std::min({v[t].y, v[t + 1].y, v[t + 2].y});
@@ -57,6 +59,7 @@ void HudCover::squares(const UiBatch& batch, int width, int height, std::vector<
         y1 = std::min(y1, d.clip->y + d.clip->h);
       }
       if (x1 <= x0 || y1 <= y0) continue;
+
       int c0 = std::clamp(static_cast<int>(std::floor(x0)) / kTile, 0, cols - 1);
       int c1 = std::clamp(static_cast<int>(std::ceil(x1) - 1) / kTile, 0, cols - 1);
       int r0 = std::clamp(static_cast<int>(std::floor(y0)) / kTile, 0, rows - 1);

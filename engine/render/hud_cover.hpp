@@ -11,7 +11,7 @@ namespace ph::render {
 
 class HudCover {
  public:
-  static constexpr int kTile = 32;  // pixels
+  static constexpr int kTile = 16;  // pixels
 
   // The same for the same vertices, draws and clips.
   static std::uint64_t hash(const UiBatch& batch);

@@ -191,7 +191,7 @@ struct Renderer::Impl {
   GlTexture hud_texture;
   int hud_w = 0, hud_h = 0;
   std::uint64_t hud_hash = 0;
-  bool hud_valid = false;
+  bool hud_valid = false, hud_seen = false, hud_direct = false, hud_changed_last = false;
   std::vector<float> cover;  // squares (0..1, y down) where the HUD has something
 
   // The sun's shadow map (high quality).
@@ -225,6 +225,18 @@ struct Renderer::Impl {
   void draw_sky(float aspect);
   void draw_ui(int width, int height);
   bool draw_hud(int width, int height);
+  void lay_hud();
+  void cull_merged();
+  void select_merged(const Mat4& vp, bool near_view, std::vector<std::size_t>& out);
+  std::vector<std::size_t> shadow_order;
+  void draw_merged();
+  void draw_scene(bool high, float aspect, int width, int height);
+  std::uint64_t scene_key(bool shown, int width, int height) const;
+
+  // What the last frame showed, so a frame like it need not be drawn again
+  // where the window keeps its back buffer between swaps.
+  std::uint64_t scene_hash = 0;
+  bool scene_valid = false, frame_valid = false, back_buffer_kept = false;
 };
 
 Mesh& Renderer::Impl::mesh(MeshKey key) {
@@ -396,7 +408,20 @@ void Renderer::Impl::upload_merged() {
   }
 }
 
-std::size_t Renderer::Impl::draw_merged(const Mat4& vp, bool depth_only, bool cull_storeys) {
+void Renderer::Impl::cull_merged() {
+  select_merged(view.view_projection(), true, merged_order);
+}
+
+void Renderer::Impl::draw_merged() {
+  for (std::size_t i : merged_order) {
+    glBindVertexArray(merged[i].vao.get());
+    glDrawElements(GL_TRIANGLES, merged[i].index_count, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void Renderer::Impl::select_merged(const Mat4& vp, bool near_view, std::vector<std::size_t>& out) {
+  const bool depth_only = !near_view, cull_storeys = near_view;
+  std::vector<std::size_t>& merged_order = out;
   const auto& meshes_in = statics.meshes();
   Vec3 eye = view.eye();
   // Inside a closed room, the storeys above and below it cannot be seen,
@@ -442,13 +467,6 @@ std::size_t Renderer::Impl::draw_merged(const Mat4& vp, bool depth_only, bool cu
   if (!depth_only)
     std::sort(merged_order.begin(), merged_order.end(),
               [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
-  std::size_t triangles = 0;
-  for (std::size_t i : merged_order) {
-    glBindVertexArray(merged[i].vao.get());
-    glDrawElements(GL_TRIANGLES, merged[i].index_count, GL_UNSIGNED_INT, nullptr);
-    triangles += static_cast<std::size_t>(merged[i].index_count) / 3;
-  }
-  return triangles;
 }
 
 void Renderer::Impl::set_scene_uniforms(const SceneProgram& p) {
@@ -483,7 +501,11 @@ void Renderer::Impl::draw_shadow_map() {
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(depth[1].program.get());
   glUniformMatrix4fv(depth[1].view_projection, 1, GL_FALSE, shadow_matrix.m.data());
-  draw_merged(shadow_matrix, true, false);
+  select_merged(shadow_matrix, false, shadow_order);
+  for (std::size_t i : shadow_order) {
+    glBindVertexArray(merged[i].vao.get());
+    glDrawElements(GL_TRIANGLES, merged[i].index_count, GL_UNSIGNED_INT, nullptr);
+  }
   glUseProgram(depth[0].program.get());
   glUniformMatrix4fv(depth[0].view_projection, 1, GL_FALSE, shadow_matrix.m.data());
   draw_batches(view.opaque());
@@ -547,9 +569,26 @@ void Renderer::Impl::draw_ui(int width, int height) {
 }
 
 bool Renderer::Impl::draw_hud(int width, int height) {
-  if (batch.vertices().empty()) return false;
+  if (batch.vertices().empty()) {
+    bool had = hud_seen;
+    cover.clear();
+    hud_valid = hud_seen = hud_direct = hud_changed_last = false;
+    return had;
+  }
   std::uint64_t hash = HudCover::hash(batch);
-  bool redraw = !hud_valid || hash != hud_hash || hud_w != width || hud_h != height;
+  bool changed = !hud_seen || hash != hud_hash || hud_w != width || hud_h != height;
+  hud_seen = true;
+  // Changing frame after frame (the mini-map while walking), the HUD is
+  // drawn straight onto the frame: its own picture would be made for one
+  // frame only.
+  hud_direct = changed && hud_changed_last;
+  hud_changed_last = changed;
+  if (hud_direct) {
+    hud_hash = hash;
+    hud_valid = false;
+    return true;
+  }
+  bool redraw = changed || !hud_valid;
   if (redraw) {
     if (hud_w != width || hud_h != height || !hud_texture.get()) {
       hud_texture = make_texture();
@@ -579,13 +618,18 @@ bool Renderer::Impl::draw_hud(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     HudCover::squares(batch, width, height, cover);
+
     glBindBuffer(GL_ARRAY_BUFFER, cover_buffer.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cover.size() * sizeof(float)),
                  cover.data(), GL_STATIC_DRAW);
     hud_hash = hash;
     hud_valid = true;
   }
-  if (cover.empty()) return redraw;
+  return changed;
+}
+
+void Renderer::Impl::lay_hud() {
+  if (cover.empty() || !hud_valid) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -598,7 +642,6 @@ bool Renderer::Impl::draw_hud(int width, int height) {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cover.size() / 2));
   glBindVertexArray(0);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  return redraw;
 }
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -610,6 +653,7 @@ Quality Renderer::quality() const {
 
 void Renderer::set_quality(Quality q) {
   impl_->quality = q;
+  impl_->frame_valid = false;
 }
 
 std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_file, HudSettings hud,
@@ -722,6 +766,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_fil
 }
 
 void Renderer::clear(int width, int height) {
+  impl_->frame_valid = false;
   glViewport(0, 0, width, height);
   glClearColor(kSky[0], kSky[1], kSky[2], 1);
   glDepthMask(GL_TRUE);
@@ -738,62 +783,119 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
     m.sync_statics(*scene);
     m.view.build(*scene, aspect);
   }
-  glViewport(0, 0, width, height);
-  glClearColor(kSky[0], kSky[1], kSky[2], 1);
-  glDepthMask(GL_TRUE);
   bool scene_shown = scene && m.view.has_camera();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  if (scene_shown) {
-    const auto& instances = m.view.instances();
-    if (!instances.empty()) {
-      std::size_t bytes = instances.size() * sizeof(Instance);
-      glBindBuffer(GL_ARRAY_BUFFER, m.instance_buffer.get());
-      // A fresh store each frame, so the driver need not wait for the last one.
-      if (bytes > m.instance_capacity) m.instance_capacity = bytes * 2;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instance_capacity), nullptr,
-                   GL_STREAM_DRAW);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-    }
-    glDisable(GL_BLEND);
-    if (high) {
-      m.draw_shadow_map();
-      glViewport(0, 0, width, height);
-    }
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m.shadow_texture.get());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, m.material_textures.get());
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
-                    high ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    m.set_scene_uniforms(m.scene[1][high]);
-    stats_.static_triangles = m.draw_merged(m.view.view_projection(), false, true);
-    m.set_scene_uniforms(m.scene[0][high]);
-    m.draw_batches(m.view.opaque());
-    m.draw_sky(aspect);
-    if (!m.view.transparent().empty()) {
-      glEnable(GL_CULL_FACE);
-      glEnable(GL_BLEND);
-      glDepthMask(GL_FALSE);
-      m.set_scene_uniforms(m.scene[0][high]);
-      m.draw_batches(m.view.transparent());
-      glDepthMask(GL_TRUE);
-    }
-    glBindVertexArray(0);
-    stats_.instances = instances.size();
-    stats_.draws = m.merged_order.size() + m.view.opaque().size() + m.view.transparent().size() + 1;
-  }
-
+  if (scene_shown) m.cull_merged();
   m.batch.clear();
   UiLayout layout(width, height);
   m.hud->paint(scene, m.view, layout, ads, m.batch);
-  stats_.hud_redrawn = m.draw_hud(width, height);
+  bool hud_changed = m.draw_hud(width, height);
+  std::uint64_t key = m.scene_key(scene_shown, width, height);
+  bool scene_changed = !m.scene_valid || key != m.scene_hash;
+  m.scene_hash = key;
+  m.scene_valid = true;
+  if (scene_shown) {
+    stats_.instances = m.view.instances().size();
+    stats_.draws = m.merged_order.size() + m.view.opaque().size() + m.view.transparent().size() + 2;
+    for (std::size_t i : m.merged_order)
+      stats_.static_triangles += static_cast<std::size_t>(m.merged[i].index_count) / 3;
+  }
   stats_.ui_vertices = m.batch.vertices().size();
-  stats_.draws += 1;
+  stats_.hud_redrawn = hud_changed;
+  stats_.scene_redrawn = scene_changed;
+  // Nothing changed and the window still holds the last frame: it stands.
+  if (m.back_buffer_kept && !scene_changed && !hud_changed && m.frame_valid) return;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glClearColor(kSky[0], kSky[1], kSky[2], 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scene_shown) m.draw_scene(high, aspect, width, height);
+  if (m.hud_direct)
+    m.draw_ui(width, height);
+  else
+    m.lay_hud();
+  m.frame_valid = true;
+  stats_.scene_redrawn = true;
+}
+
+void Renderer::set_back_buffer_kept(bool kept) {
+  impl_->back_buffer_kept = kept;
+  impl_->frame_valid = false;
+}
+
+void Renderer::forget_frame() {
+  impl_->frame_valid = false;
+}
+
+void Renderer::Impl::draw_scene(bool high, float aspect, int width, int height) {
+  const auto& instances = view.instances();
+  if (!instances.empty()) {
+    std::size_t bytes = instances.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer.get());
+    // A fresh store each frame, so the driver need not wait for the last one.
+    if (bytes > instance_capacity) instance_capacity = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  }
+  glDisable(GL_BLEND);
+  if (high) {
+    draw_shadow_map();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture.get());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, material_textures.get());
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
+                  high ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  set_scene_uniforms(scene[1][high]);
+  draw_merged();
+  set_scene_uniforms(scene[0][high]);
+  draw_batches(view.opaque());
+  draw_sky(aspect);
+  if (!view.transparent().empty()) {
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    set_scene_uniforms(scene[0][high]);
+    draw_batches(view.transparent());
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+}
+
+std::uint64_t Renderer::Impl::scene_key(bool shown, int width, int height) const {
+  // Whatever changes the scene's picture changes this.
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  auto mix = [&h](const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= p[i];
+      h *= 0x100000001B3ull;
+    }
+  };
+  int head[4] = {shown ? 1 : 0, width, height, quality == Quality::high ? 1 : 0};
+  mix(head, sizeof head);
+  if (!shown) return h;
+  mix(view.view_projection().m.data(), sizeof(float) * 16);
+  Vec3 eye = view.eye();
+  mix(&eye, sizeof eye);
+  const auto& instances = view.instances();
+  if (!instances.empty()) mix(instances.data(), instances.size() * sizeof(Instance));
+  for (std::size_t i : merged_order) {
+    mix(&i, sizeof i);
+    mix(&merged[i].version, sizeof merged[i].version);
+  }
+  std::uint64_t g = view.generation();
+  mix(&g, sizeof g);
+  return h;
 }
 
 std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) const {

@@ -60,6 +60,11 @@ class Renderer {
   void draw(Scene* scene, const SimulatedAds* ads, int width, int height);
   // The sky colour only.
   void clear(int width, int height);
+  // Where the window keeps what was drawn across a swap (Window::keeps_frames),
+  // a frame that would look like the last one is not drawn again.
+  void set_back_buffer_kept(bool kept);
+  // The next frame is drawn whatever it shows (after something else drew).
+  void forget_frame();
   // What the framebuffer holds, RGB, top row first.
   std::vector<std::uint8_t> read_pixels(int width, int height) const;
 
@@ -70,6 +75,7 @@ class Renderer {
     std::size_t instances = 0, draws = 0, ui_vertices = 0;
     std::size_t static_triangles = 0;  // of the merged meshes drawn
     bool hud_redrawn = false;
+    bool scene_redrawn = false;  // else the last picture of the scene stood
   };
   const Stats& last_frame() const { return stats_; }
 

@@ -210,7 +210,10 @@ void main() {
   float up = max(d.y, 0.0);
   vec3 c = mix(u_horizon, u_zenith, sqrt(up));
   float s = max(dot(d, u_sun), 0.0);
-  c += u_sun_color * (pow(s, 400.0) * 4.0 + pow(s, 12.0) * 0.15);
+  float s4 = s * s;
+  s4 *= s4;
+  // A glow round the sun and its disc, without pow().
+  c += u_sun_color * (s4 * s4 * s4 * 0.15 + smoothstep(0.9990, 0.9996, s) * 4.0);
   // Below the horizon, a haze the colour of the fog.
   c = mix(c, u_horizon, clamp(-d.y * 8.0, 0.0, 1.0));
   o_color = vec4(sqrt(c), 1.0);

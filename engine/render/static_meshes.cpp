@@ -11,9 +11,26 @@
 namespace ph::render {
 namespace {
 
-constexpr float kCell = 1.0f;  // baked light is held this often, in metres
-constexpr int kMaxCells = 24;  // per face edge, for the large gardens
+constexpr float kCell = 2.5f;   // baked light is held this often inside a face, in metres
+constexpr float kEdge = 0.45f;  // and again this far from its edges, for the occlusion
+constexpr int kMaxCells = 16;   // per face edge, for the large gardens
 constexpr float kBuriedProbe = 0.02f;
+
+// Where along an edge of length `len` the face is cut (shares 0..1): close
+// to both ends, where corners darken, and every few metres between.
+std::vector<float> cuts(float len) {
+  std::vector<float> at = {0};
+  float edge = std::min(kEdge, len / 3);
+  bool ends = len > 3 * kEdge;
+  if (ends) at.push_back(edge / len);
+  float from = ends ? edge : 0, inner = len - 2 * from;
+  int n = std::clamp(static_cast<int>(std::ceil(inner / kCell)), 1, kMaxCells);
+  for (int i = 1; i < n; ++i)
+    at.push_back((from + inner * static_cast<float>(i) / static_cast<float>(n)) / len);
+  if (ends) at.push_back(1 - edge / len);
+  at.push_back(1);
+  return at;
+}
 
 std::uint8_t byte_of(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -108,13 +125,13 @@ void StaticMeshes::bake_mesh(StaticMesh& mesh, FrameView& view) {
           buried = buried &&
                    occluders_.inside(corner + eu * q[0] + ev * q[1] + n * kBuriedProbe, mem.box);
         if (buried) continue;
-        int nu = std::clamp(static_cast<int>(std::ceil(length(eu) / kCell)), 1, kMaxCells);
-        int nv = std::clamp(static_cast<int>(std::ceil(length(ev) / kCell)), 1, kMaxCells);
+        const std::vector<float> us = cuts(length(eu)), vs = cuts(length(ev));
+        const int nu = static_cast<int>(us.size()) - 1, nv = static_cast<int>(vs.size()) - 1;
         auto first = static_cast<std::uint32_t>(mesh.vertices.size());
         for (int j = 0; j <= nv; ++j)
           for (int i = 0; i <= nu; ++i) {
-            Vec3 p = corner + eu * (static_cast<float>(i) / static_cast<float>(nu)) +
-                     ev * (static_cast<float>(j) / static_cast<float>(nv));
+            Vec3 p = corner + eu * us[static_cast<std::size_t>(i)] +
+                     ev * vs[static_cast<std::size_t>(j)];
             // Sample a hair inside the face so edges do not read the neighbour.
             Vec3 inset = p + (centre - p) * 0.02f;
             Received r = bake_->at(inset, n, true);
