@@ -73,6 +73,14 @@ float fbm(float u, float v, int base, int octaves, std::uint32_t seed) {
 }
 
 // Distance to the nearest edge of the cell a coordinate lies in, 0..0.5.
+float edge(float t);
+
+// Whether `t` (in cells, `cells` of them across the tile) lies on a line
+// `share` of a cell wide; never thinner than a texel, so no line is lost.
+bool on_line(float t, float share, float cells) {
+  return edge(t) < std::max(share * 0.5f, 0.55f * cells / MaterialTable::kTextureSize);
+}
+
 float edge(float t) {
   float f = t - std::floor(t);
   return std::min(f, 1 - f);
@@ -103,8 +111,8 @@ Rgb shade(const Material& m, float u, float v) {
       auto r = static_cast<std::uint32_t>(row);
       float shift = hash01(r, 7, s);
       float along = u + shift;
-      float board_end = edge(along * 2) < m.line * 0.25f ? 1.0f : 0.0f;
-      float seam = edge(v * n) < m.line * 0.5f ? 1.0f : 0.0f;
+      float board_end = on_line(along * 2, m.line * 0.5f, 2) ? 1.0f : 0.0f;
+      float seam = on_line(v * n, m.line, n) ? 1.0f : 0.0f;
       float grain =
           fbm(along, v * n * 0.25f + row * 0.37f, 2, 3, s + r) * 0.6f +
           0.4f * (0.5f + 0.5f * std::sin((v * n * 9 + fbm(along, v, 4, 2, s) * 6) * 3.1f));
@@ -119,7 +127,7 @@ Rgb shade(const Material& m, float u, float v) {
       return grey(1 - k * (0.3f * ring + 0.15f * fine));
     }
     case Pattern::tiles: {
-      bool grout = edge(u * n) < m.line * 0.5f || edge(v * n) < m.line * 0.5f;
+      bool grout = on_line(u * n, m.line, n) || on_line(v * n, m.line, n);
       if (grout) return second;
       auto cx = static_cast<std::uint32_t>(u * n), cy = static_cast<std::uint32_t>(v * n);
       float tone = 1 - k * 0.12f * hash01(cx, cy, s);
@@ -152,7 +160,7 @@ Rgb shade(const Material& m, float u, float v) {
       float row = std::floor(v * rows);
       float offset = static_cast<int>(row) % 2 == 0 ? 0.0f : 0.5f;
       float across = u * n + offset;
-      bool mortar = edge(v * rows) < m.line * 0.5f || edge(across) < m.line * 0.25f;
+      bool mortar = on_line(v * rows, m.line, rows) || on_line(across, m.line * 0.5f, n);
       if (mortar) return second;
       auto b =
           static_cast<std::uint32_t>(std::floor(across)) * 31u + static_cast<std::uint32_t>(row);
@@ -165,7 +173,7 @@ Rgb shade(const Material& m, float u, float v) {
       float offset = static_cast<int>(row) % 2 == 0 ? 0.0f : 0.5f;
       float in_row = v * rows - row;  // 0 at the lower lip
       float across = u * n + offset;
-      bool gap = edge(across) < m.line * 0.25f;
+      bool gap = on_line(across, m.line * 0.5f, n);
       auto t =
           static_cast<std::uint32_t>(std::floor(across)) * 17u + static_cast<std::uint32_t>(row);
       float g = (0.7f + 0.3f * in_row) * (1 - k * 0.2f * hash01(t, 2, s));
