@@ -180,8 +180,8 @@ Rgb shade(const Material& m, float u, float v) {
       return grey(gap ? g * 0.6f : g);
     }
     case Pattern::grass: {
-      float blade = hash01(static_cast<std::uint32_t>(u * MaterialTable::kTextureSize),
-                           static_cast<std::uint32_t>(v * MaterialTable::kTextureSize * 0.5f), s);
+      // Tufts a few texels wide, lighter and darker, with dry patches.
+      float blade = fbm(u, v * 0.5f, 32, 2, s);
       float patch = fbm(u, v, 4, 3, s + 1);
       Rgb c = grey(1 - k * (0.35f * blade + 0.25f * patch));
       // Dry patches lean yellow.

@@ -229,6 +229,7 @@ struct Renderer::Impl {
   void cull_merged();
   void select_merged(const Mat4& vp, bool near_view, std::vector<std::size_t>& out);
   std::vector<std::size_t> shadow_order;
+  std::size_t merged_triangles = 0;  // drawn in the last frame
   void draw_merged();
   void draw_scene(bool high, float aspect, int width, int height);
   std::uint64_t scene_key(bool shown, int width, int height) const;
@@ -413,9 +414,25 @@ void Renderer::Impl::cull_merged() {
 }
 
 void Renderer::Impl::draw_merged() {
+  const auto& meshes_in = statics.meshes();
+  Vec3 eye = view.eye();
+  merged_triangles = 0;
   for (std::size_t i : merged_order) {
     glBindVertexArray(merged[i].vao.get());
-    glDrawElements(GL_TRIANGLES, merged[i].index_count, GL_UNSIGNED_INT, nullptr);
+    const StaticMesh& s = meshes_in[i];
+    // Runs of groups that face the eye go in one draw.
+    for (int g = 0; g < 7;) {
+      if (s.groups[g].count == 0 || !s.group_faces(g, eye)) {
+        ++g;
+        continue;
+      }
+      std::uint32_t first = s.groups[g].first, count = 0;
+      while (g < 7 && (s.groups[g].count == 0 || s.group_faces(g, eye)))
+        count += s.groups[g++].count;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(std::size_t{first} * sizeof(std::uint32_t)));
+      merged_triangles += count / 3;
+    }
   }
 }
 
@@ -796,13 +813,12 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
   if (scene_shown) {
     stats_.instances = m.view.instances().size();
     stats_.draws = m.merged_order.size() + m.view.opaque().size() + m.view.transparent().size() + 2;
-    for (std::size_t i : m.merged_order)
-      stats_.static_triangles += static_cast<std::size_t>(m.merged[i].index_count) / 3;
   }
   stats_.ui_vertices = m.batch.vertices().size();
   stats_.hud_redrawn = hud_changed;
   stats_.scene_redrawn = scene_changed;
   // Nothing changed and the window still holds the last frame: it stands.
+  stats_.static_triangles = m.merged_triangles;
   if (m.back_buffer_kept && !scene_changed && !hud_changed && m.frame_valid) return;
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -817,6 +833,7 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
     m.lay_hud();
   m.frame_valid = true;
   stats_.scene_redrawn = true;
+  stats_.static_triangles = m.merged_triangles;
 }
 
 void Renderer::set_back_buffer_kept(bool kept) {

@@ -97,9 +97,20 @@ void StaticMeshes::build(FrameView& view) {
   for (StaticMesh& m : meshes_) bake_mesh(m, view);
 }
 
+bool StaticMesh::group_faces(int g, Vec3 eye) const {
+  if (g >= 6) return true;
+  float e = eye[g / 2];
+  // Faces looking towards -axis show to an eye below their planes, and the
+  // other way round; a little slack keeps faces seen edge-on.
+  return g % 2 == 0 ? e < groups[g].hi + 0.01f : e > groups[g].lo - 0.01f;
+}
+
 void StaticMeshes::bake_mesh(StaticMesh& mesh, FrameView& view) {
   mesh.vertices.clear();
   mesh.indices.clear();
+  std::vector<std::uint32_t> by_group[7];
+  for (auto& g : mesh.groups) g = {};
+  bool group_seen[7] = {};
   ++mesh.version;
   const float big = std::numeric_limits<float>::max();
   mesh.lo = {big, big, big};
@@ -153,6 +164,18 @@ void StaticMeshes::bake_mesh(StaticMesh& mesh, FrameView& view) {
             mesh.hi = {std::max(mesh.hi.x, p.x), std::max(mesh.hi.y, p.y),
                        std::max(mesh.hi.z, p.z)};
           }
+        // Which group: the axis the normal lies along, if it does.
+        int group = 6;
+        for (int k = 0; k < 3; ++k)
+          if (std::abs(n[k]) > 0.9999f) group = k * 2 + (n[k] > 0 ? 1 : 0);
+        if (group < 6) {
+          float plane = centre[group / 2];
+          StaticMesh::Group& g = mesh.groups[group];
+          g.lo = group_seen[group] ? std::min(g.lo, plane) : plane;
+          g.hi = group_seen[group] ? std::max(g.hi, plane) : plane;
+          group_seen[group] = true;
+        }
+        std::vector<std::uint32_t>& out = by_group[group];
         // Outward faces wind so that cross(b - a, c - a) points along n.
         bool flip = dot(cross(eu, ev), n) < 0;
         auto row = static_cast<std::uint32_t>(nu + 1);
@@ -162,11 +185,16 @@ void StaticMeshes::bake_mesh(StaticMesh& mesh, FrameView& view) {
                 first + static_cast<std::uint32_t>(j) * row + static_cast<std::uint32_t>(i);
             std::uint32_t a10 = a00 + 1, a01 = a00 + row, a11 = a01 + 1;
             if (!flip)
-              mesh.indices.insert(mesh.indices.end(), {a00, a10, a11, a00, a11, a01});
+              out.insert(out.end(), {a00, a10, a11, a00, a11, a01});
             else
-              mesh.indices.insert(mesh.indices.end(), {a00, a11, a10, a00, a01, a11});
+              out.insert(out.end(), {a00, a11, a10, a00, a01, a11});
           }
       }
+  }
+  for (int g = 0; g < 7; ++g) {
+    mesh.groups[g].first = static_cast<std::uint32_t>(mesh.indices.size());
+    mesh.groups[g].count = static_cast<std::uint32_t>(by_group[g].size());
+    mesh.indices.insert(mesh.indices.end(), by_group[g].begin(), by_group[g].end());
   }
 }
 

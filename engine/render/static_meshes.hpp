@@ -32,6 +32,16 @@ struct StaticMesh {
   std::vector<std::uint32_t> indices;
   Vec3 lo, hi;                // bounds in the world
   std::uint64_t version = 0;  // counts up when the mesh changes
+  // The indices run in seven groups: faces looking along -X, +X, -Y, +Y,
+  // -Z, +Z, then any other way. A group of square-on faces whose planes all
+  // lie on the far side of the eye turns its back to it and is not drawn.
+  struct Group {
+    std::uint32_t first = 0, count = 0;  // into indices
+    float lo = 0, hi = 0;                // the faces' planes along their axis
+  };
+  Group groups[7];
+  // Whether a group can face an eye at `eye`.
+  bool group_faces(int g, Vec3 eye) const;
   struct Member {
     std::size_t renderer;  // into FrameView::renderers()
     Affine model;

@@ -134,8 +134,10 @@ class Builder {
     for (int i = 0; i < n; ++i) {
       double along = length * ((i + 0.5) / n - 0.5);
       V3 at{long_x ? along : 0, p_.ceiling_height - 0.35, long_x ? 0 : along};
-      out.push_back(
-          {{"type", "Light"}, {"offset", to_json(at)}, {"range", std::round(range * 10) / 10}});
+      out.push_back({{"type", "Light"},
+                     {"offset", to_json(at)},
+                     {"range", std::round(range * 10) / 10},
+                     {"intensity", 1.4}});
     }
     return out;
   }
