@@ -37,6 +37,37 @@ std::uint64_t HudCover::hash(const UiBatch& batch) {
   return h;
 }
 
+std::optional<ScreenRect> HudCover::changed(const std::vector<UiVertex>& before,
+                                            const std::vector<UiDraw>& before_draws,
+                                            const UiBatch& now) {
+  const auto& v = now.vertices();
+  const auto& draws = now.draws();
+  if (v.size() != before.size() || draws.size() != before_draws.size()) return std::nullopt;
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const UiDraw &a = draws[i], &b = before_draws[i];
+    bool same_clip = a.clip.has_value() == b.clip.has_value() &&
+                     (!a.clip || (a.clip->x == b.clip->x && a.clip->y == b.clip->y &&
+                                  a.clip->w == b.clip->w && a.clip->h == b.clip->h));
+    if (a.first != b.first || a.count != b.count || !same_clip) return std::nullopt;
+  }
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (std::size_t t = 0; t + 2 < v.size(); t += 3) {
+    if (std::memcmp(&v[t], &before[t], 3 * sizeof(UiVertex)) == 0) continue;
+    for (std::size_t k = t; k < t + 3; ++k)
+      for (const UiVertex* p : {&v[k], &before[k]}) {
+        x0 = std::min(x0, p->x);
+        y0 = std::min(y0, p->y);
+        x1 = std::max(x1, p->x);
+        y1 = std::max(y1, p->y);
+      }
+  }
+  if (x1 < x0) return ScreenRect{};
+  // A pixel's margin for the smoothed edges.
+  x0 = std::floor(x0) - 2;
+  y0 = std::floor(y0) - 2;
+  return ScreenRect{x0, y0, std::ceil(x1) + 2 - x0, std::ceil(y1) + 2 - y0};
+}
+
 void HudCover::squares(const UiBatch& batch, int width, int height, std::vector<float>& out) {
   out.clear();
   if (width <= 0 || height <= 0) return;

@@ -172,7 +172,7 @@ struct Renderer::Impl {
   GlProgram ui_program, sky_program, composite_program;
   GLint u_screen = -1, u_atlas = -1, u_hud = -1;
   GLint sky_forward = -1, sky_right = -1, sky_up = -1, sky_sun = -1, sky_zenith = -1,
-        sky_horizon = -1, sky_sun_color = -1;
+        sky_horizon = -1, sky_sun_color = -1, sky_bottom = -1;
   GlBuffer instance_buffer;
   std::size_t instance_capacity = 0;
   std::unordered_map<MeshKey, Mesh> meshes;
@@ -191,7 +191,10 @@ struct Renderer::Impl {
   GlTexture hud_texture;
   int hud_w = 0, hud_h = 0;
   std::uint64_t hud_hash = 0;
-  bool hud_valid = false, hud_seen = false, hud_direct = false, hud_changed_last = false;
+  bool hud_valid = false, hud_seen = false;
+  // What the HUD's picture was last drawn from.
+  std::vector<UiVertex> hud_vertices;
+  std::vector<UiDraw> hud_draws;
   std::vector<float> cover;  // squares (0..1, y down) where the HUD has something
 
   // The sun's shadow map (high quality).
@@ -223,7 +226,8 @@ struct Renderer::Impl {
   void set_scene_uniforms(const SceneProgram& p);
   void draw_shadow_map();
   void draw_sky(float aspect);
-  void draw_ui(int width, int height);
+  // The 2D layer; with `only`, just that part of the window.
+  void draw_ui(int width, int height, std::optional<ScreenRect> only = std::nullopt);
   bool draw_hud(int width, int height);
   void lay_hud();
   void cull_merged();
@@ -536,7 +540,24 @@ void Renderer::Impl::draw_sky(float aspect) {
   Quat rot = cam->object().rotation();
   Vec3 f = rot.forward(), r = rot.rotate({1, 0, 0}) * (t * aspect), u = rot.rotate({0, 1, 0}) * t;
   Vec3 sun = view.light_direction();
+  // Below the horizon the ground hides the sky: the square starts a little
+  // under it (the view has no roll, so the horizon runs level).
+  float bottom = -1;
+  Vec3 level{f.x, 0, f.z};
+  if (length(level) > 0.05f) {
+    level = normalized(level);
+    Vec3 side = normalized(Vec3{r.x, 0, r.z}) * (t * aspect);
+    bottom = 1;
+    for (float s : {-1.0f, 1.0f}) {
+      Vec3 p = view.eye() + (level + side * s) * 100;
+      Vec4 c = view.view_projection() * Vec4{p.x, p.y, p.z, 1};
+      bottom = c.w > 1e-4f ? std::min(bottom, c.y / c.w) : -1;
+    }
+    bottom = std::clamp(bottom - 0.05f, -1.0f, 1.0f);
+  }
+  if (bottom >= 1) return;
   glUseProgram(sky_program.get());
+  glUniform1f(sky_bottom, bottom);
   glUniform3f(sky_forward, f.x, f.y, f.z);
   glUniform3f(sky_right, r.x, r.y, r.z);
   glUniform3f(sky_up, u.x, u.y, u.z);
@@ -551,7 +572,7 @@ void Renderer::Impl::draw_sky(float aspect) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::draw_ui(int width, int height) {
+void Renderer::Impl::draw_ui(int width, int height, std::optional<ScreenRect> only) {
   if (batch.vertices().empty()) return;
   upload_atlas();
   glDisable(GL_DEPTH_TEST);
@@ -570,11 +591,20 @@ void Renderer::Impl::draw_ui(int width, int height) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.vertices().data());
   bool scissor = false;
   for (const UiDraw& d : batch.draws()) {
-    if (d.clip) {
+    std::optional<ScreenRect> cut = d.clip;
+    if (only) {
+      ScreenRect r = cut ? *cut : *only;
+      float x0 = std::max(r.x, only->x), y0 = std::max(r.y, only->y);
+      float x1 = std::min(r.x + r.w, only->x + only->w),
+            y1 = std::min(r.y + r.h, only->y + only->h);
+      if (x1 <= x0 || y1 <= y0) continue;  // nothing of it in the part drawn again
+      cut = ScreenRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    if (cut) {
       if (!scissor) glEnable(GL_SCISSOR_TEST);
       scissor = true;
-      glScissor(static_cast<GLint>(d.clip->x), static_cast<GLint>(height - d.clip->y - d.clip->h),
-                static_cast<GLsizei>(d.clip->w), static_cast<GLsizei>(d.clip->h));
+      glScissor(static_cast<GLint>(cut->x), static_cast<GLint>(height - cut->y - cut->h),
+                static_cast<GLsizei>(cut->w), static_cast<GLsizei>(cut->h));
     } else if (scissor) {
       glDisable(GL_SCISSOR_TEST);
       scissor = false;
@@ -589,23 +619,21 @@ bool Renderer::Impl::draw_hud(int width, int height) {
   if (batch.vertices().empty()) {
     bool had = hud_seen;
     cover.clear();
-    hud_valid = hud_seen = hud_direct = hud_changed_last = false;
+    hud_valid = hud_seen = false;
     return had;
   }
   std::uint64_t hash = HudCover::hash(batch);
   bool changed = !hud_seen || hash != hud_hash || hud_w != width || hud_h != height;
   hud_seen = true;
-  // Changing frame after frame (the mini-map while walking), the HUD is
-  // drawn straight onto the frame: its own picture would be made for one
-  // frame only.
-  hud_direct = changed && hud_changed_last;
-  hud_changed_last = changed;
-  if (hud_direct) {
-    hud_hash = hash;
-    hud_valid = false;
-    return true;
-  }
   bool redraw = changed || !hud_valid;
+  // Where only a part changed (the mini-map while walking), only that part
+  // is drawn again.
+  std::optional<ScreenRect> part;
+  if (redraw && hud_valid && hud_w == width && hud_h == height) {
+    part = HudCover::changed(hud_vertices, hud_draws, batch);
+    if (part && part->w * part->h > 0.35f * static_cast<float>(width) * static_cast<float>(height))
+      part.reset();
+  }
   if (redraw) {
     if (hud_w != width || hud_h != height || !hud_texture.get()) {
       hud_texture = make_texture();
@@ -626,11 +654,20 @@ bool Renderer::Impl::draw_hud(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, hud_fbo.get());
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);
+    if (part) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(part->x), static_cast<GLint>(height - part->y - part->h),
+                static_cast<GLsizei>(std::max(part->w, 0.0f)),
+                static_cast<GLsizei>(std::max(part->h, 0.0f)));
+    }
     glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     // Colour weighted by cover, and the cover kept: the picture then lays
     // over the frame exactly as drawing straight onto it would.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    draw_ui(width, height);
+    if (!part || part->w > 0) draw_ui(width, height, part);
+    hud_vertices = batch.vertices();
+    hud_draws = batch.draws();
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -722,6 +759,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_fil
   impl->sky_zenith = glGetUniformLocation(sp, "u_zenith");
   impl->sky_horizon = glGetUniformLocation(sp, "u_horizon");
   impl->sky_sun_color = glGetUniformLocation(sp, "u_sun_color");
+  impl->sky_bottom = glGetUniformLocation(sp, "u_bottom");
 
   impl->instance_buffer = make_buffer();
   impl->ui_buffer = make_buffer();
@@ -827,10 +865,7 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (scene_shown) m.draw_scene(high, aspect, width, height);
-  if (m.hud_direct)
-    m.draw_ui(width, height);
-  else
-    m.lay_hud();
+  m.lay_hud();
   m.frame_valid = true;
   stats_.scene_redrawn = true;
   stats_.static_triangles = m.merged_triangles;

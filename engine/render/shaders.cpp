@@ -190,10 +190,12 @@ layout(location = 0) in vec2 a_corner;
 uniform vec3 u_forward;
 uniform vec3 u_right;
 uniform vec3 u_up;
+uniform float u_bottom;  // where the square starts, -1 at the bottom of the view
 out vec3 v_ray;
 void main() {
-  v_ray = u_forward + u_right * a_corner.x + u_up * a_corner.y;
-  gl_Position = vec4(a_corner, 1.0, 1.0);
+  vec2 c = vec2(a_corner.x, a_corner.y < 0.0 ? u_bottom : 1.0);
+  v_ray = u_forward + u_right * c.x + u_up * c.y;
+  gl_Position = vec4(c, 1.0, 1.0);
 }
 )";
 

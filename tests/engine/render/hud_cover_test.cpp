@@ -19,12 +19,13 @@ TEST(HudCover, SquaresCoverWhatIsDrawnAndTheHashSeesChanges) {
 
   std::vector<float> out;
   HudCover::squares(batch, 640, 480, out);
-  // 40..60 touches the tiles from 32 to 64 each way: a run a row, two rows.
-  static_assert(HudCover::kTile == 16);
-  ASSERT_EQ(out.size(), 2u * 12);
-  EXPECT_FLOAT_EQ(out[0], 32.0f / 640);
-  EXPECT_FLOAT_EQ(out[1], 32.0f / 480);
-  EXPECT_FLOAT_EQ(out[2], 64.0f / 640);
+  // 40..60 touches the tiles from below 40 to past 60 each way: a run a row.
+  constexpr int t = HudCover::kTile;
+  constexpr int lo = 40 / t * t, hi = (60 + t - 1) / t * t;
+  ASSERT_EQ(out.size(), static_cast<std::size_t>((hi - lo) / t) * 12);
+  EXPECT_FLOAT_EQ(out[0], static_cast<float>(lo) / 640);
+  EXPECT_FLOAT_EQ(out[1], static_cast<float>(lo) / 480);
+  EXPECT_FLOAT_EQ(out[2], static_cast<float>(hi) / 640);
 
   batch.clear();
   batch.fill({40, 40, 20, 20}, Color{1, 1, 1, 1});
