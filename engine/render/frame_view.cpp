@@ -78,7 +78,7 @@ void FrameView::set_materials(const MaterialTable* materials) {
 }
 
 void FrameView::add(MeshKey mesh, const Affine& model, const float color[4], float depth_bias,
-                    const DrawnRenderer* from) {
+                    DrawnRenderer* from) {
   Instance in;
   const Vec3 cols[4] = {model.x, model.y, model.z, model.origin};
   for (int r = 0; r < 3; ++r)
@@ -87,7 +87,7 @@ void FrameView::add(MeshKey mesh, const Affine& model, const float color[4], flo
     in.color[i] = static_cast<std::uint8_t>(std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255));
   Received lit;
   if (from && from->object && light_) {
-    auto& d = const_cast<DrawnRenderer&>(*from);
+    DrawnRenderer& d = *from;
     // Worked out again only when the thing has moved a little.
     Vec3 moved = d.lit_at - model.origin;
     if (!d.lit || dot(moved, moved) > 0.0025f) {
@@ -211,7 +211,7 @@ void FrameView::build(Scene& scene, float aspect) {
   add(mesh_key(Shape::box), Affine{{1200, 0, 0}, {0, 1, 0}, {0, 0, 1200}, {eye_.x, -0.55f, eye_.z}},
       ground, 1e6f, &ground_);
 
-  for (const DrawnRenderer& d : drawn_) {
+  for (DrawnRenderer& d : drawn_) {
     if (d.merged) continue;
     const MeshRenderer* mr = d.renderer;
     if (!d.object->active_in_scene() || !mr->live() || mr->color.a <= 0.002f) continue;

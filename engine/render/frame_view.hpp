@@ -119,7 +119,7 @@ class FrameView {
     Instance instance;
   };
   void add(MeshKey mesh, const Affine& model, const float color[4], float depth_bias = 0,
-           const DrawnRenderer* from = nullptr);
+           DrawnRenderer* from = nullptr);
   void gather_particles();
   void make_lists(Scene& scene);
   const Camera* pick_camera() const;
