@@ -71,7 +71,7 @@ void FrameView::set_materials(const MaterialTable* materials) {
   listed_scene_ = nullptr;  // names resolve again
   ground_ = {};
   if (materials_)
-    if (auto layer = materials_->layer("lawn")) {
+    if (auto layer = materials_->layer(materials_->ground()); layer && *layer != 0) {
       ground_.layer = *layer;
       ground_.scale = pack_scale(materials_->materials()[*layer].scale);
     }

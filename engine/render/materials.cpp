@@ -299,6 +299,14 @@ std::optional<MaterialTable> MaterialTable::parse(const json& doc, std::string& 
     if (table.materials_.size() >= 255) return fail("more than 254 materials");
     table.materials_.push_back(std::move(m));
   }
+  if (doc.contains("ground")) {
+    const json& g = doc["ground"];
+    if (!g.is_string() || !table.layer(g.get<std::string>())) {
+      error = "ground wants the name of a material in the table";
+      return std::nullopt;
+    }
+    table.ground_ = g.get<std::string>();
+  }
   return table;
 }
 

@@ -60,6 +60,9 @@ class MaterialTable {
   // unknown one.
   std::optional<std::uint8_t> layer(std::string_view name) const;
   const std::vector<Material>& materials() const { return materials_; }
+  // The material of the ground the renderer lays all round ("ground" in
+  // the table); empty for plain.
+  const std::string& ground() const { return ground_; }
   std::size_t size() const { return materials_.size(); }
 
   // The pattern as RGBA texels, kTextureSize square, tileable; each channel
@@ -68,6 +71,7 @@ class MaterialTable {
 
  private:
   std::vector<Material> materials_;
+  std::string ground_;
 };
 
 // Metres per tile packed into a byte for the vertex data (1/16 m steps).

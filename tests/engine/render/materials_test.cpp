@@ -81,6 +81,8 @@ TEST(Materials, BadTablesNameTheMaterialAndTheField) {
                 "tint wants [r, g, b]"},
            Case{R"({"materials": {"x": {"pattern": "tiles", "colour": [1, 2, 3]}}})",
                 "unknown field \"colour\""},
+           Case{R"({"ground": "moss", "materials": {"x": {"pattern": "grass"}}})",
+                "ground wants the name of a material"},
        }) {
     std::string error;
     EXPECT_FALSE(MaterialTable::parse(json::parse(c.text), error)) << c.text;
