@@ -239,6 +239,7 @@ void FrameView::build(Scene& scene, float aspect) {
             [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
   auto emit = [this](const std::vector<Pending>& from, std::vector<Batch>& batches) {
     for (const Pending& p : from) {
+      if (p.depth >= 1e5f) ground_index_ = static_cast<std::uint32_t>(instances_.size());
       if (batches.empty() || batches.back().mesh != p.mesh ||
           batches.back().first + batches.back().count != instances_.size())
         batches.push_back({p.mesh, static_cast<std::uint32_t>(instances_.size()), 0});

@@ -100,6 +100,8 @@ class FrameView {
   const std::vector<Instance>& instances() const { return instances_; }
   const std::vector<Batch>& opaque() const { return opaque_; }
   const std::vector<Batch>& transparent() const { return transparent_; }
+  // Where in instances() the ground lies (it casts no shadow).
+  std::uint32_t ground_index() const { return ground_index_; }
 
   // The label of the aimed-at object (empty for none) and the world point
   // it floats at.
@@ -146,6 +148,7 @@ class FrameView {
   std::vector<std::pair<const SceneObject*, const Light*>> lamps_;
   // What the lists were made from: each object and its component count.
   std::uint64_t built_stamp_ = 0;
+  std::uint32_t ground_index_ = 0;
   DrawnRenderer ground_;  // the ground's material; no object
   const Scene* listed_scene_ = nullptr;
   std::uint64_t listed_generation_ = 0;

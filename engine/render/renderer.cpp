@@ -213,10 +213,13 @@ struct Renderer::Impl {
   std::vector<MergedMesh> merged;
   std::vector<std::size_t> merged_order;
   bool sun_map_ready = false;
+  std::uint64_t shadow_key = 0;
 
   Mesh& mesh(MeshKey key);
   void point_instances(std::uint32_t first) const;
-  void draw_batches(const std::vector<Batch>& batches);
+  // Every instance of the batches but `skip`.
+  void draw_batches(const std::vector<Batch>& batches,
+                    std::optional<std::uint32_t> skip = std::nullopt);
   void upload_atlas();
   void upload_materials();
   bool make_targets(std::string& error);
@@ -292,13 +295,23 @@ void Renderer::Impl::point_instances(std::uint32_t first) const {
                         reinterpret_cast<const void*>(base + offsetof(Instance, light)));
 }
 
-void Renderer::Impl::draw_batches(const std::vector<Batch>& batches) {
-  for (const Batch& b : batches) {
-    Mesh& m = mesh(b.mesh);
+void Renderer::Impl::draw_batches(const std::vector<Batch>& batches,
+                                  std::optional<std::uint32_t> skip) {
+  auto run = [this](MeshKey key, std::uint32_t first, std::uint32_t count) {
+    if (count == 0) return;
+    Mesh& m = mesh(key);
     glBindVertexArray(m.vao.get());
-    point_instances(b.first);
+    point_instances(first);
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(b.count));
+                            static_cast<GLsizei>(count));
+  };
+  for (const Batch& b : batches) {
+    if (skip && *skip >= b.first && *skip < b.first + b.count) {
+      run(b.mesh, b.first, *skip - b.first);
+      run(b.mesh, *skip + 1, b.first + b.count - *skip - 1);
+    } else {
+      run(b.mesh, b.first, b.count);
+    }
   }
 }
 
@@ -508,10 +521,31 @@ void Renderer::Impl::set_scene_uniforms(const SceneProgram& p) {
 }
 
 void Renderer::Impl::draw_shadow_map() {
-  Vec3 eye = view.eye();
-  Vec3 centre = eye + view.forward() * (kShadowReach * 0.45f);
-  shadow_matrix =
-      sun_view_projection(view.light_direction(), centre, kShadowReach, statics.occluders().top());
+  // Round the eye, not ahead of it, so turning on the spot keeps the map.
+  shadow_matrix = sun_view_projection(view.light_direction(), view.eye(), kShadowReach,
+                                      statics.occluders().top());
+  // What casts shadows, in any order: the map is drawn again only when
+  // that or the map's place changed.
+  std::uint64_t key = 0xCBF29CE484222325ull;
+  auto fnv = [](std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= p[i];
+      h *= 0x100000001B3ull;
+    }
+    return h;
+  };
+  key = fnv(key, shadow_matrix.m.data(), sizeof(float) * 16);
+  std::uint64_t casters = 0;
+  for (const Batch& b : view.opaque())
+    for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
+      if (i != view.ground_index())
+        casters += fnv(fnv(0xCBF29CE484222325ull, &b.mesh, sizeof b.mesh), &view.instances()[i],
+                       sizeof(Instance));
+  key = fnv(key, &casters, sizeof casters);
+  if (sun_map_ready && key == shadow_key) return;
+  sun_map_ready = true;
+  shadow_key = key;
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo.get());
   glViewport(0, 0, kShadowSize, kShadowSize);
   glDepthMask(GL_TRUE);
@@ -529,7 +563,7 @@ void Renderer::Impl::draw_shadow_map() {
   }
   glUseProgram(depth[0].program.get());
   glUniformMatrix4fv(depth[0].view_projection, 1, GL_FALSE, shadow_matrix.m.data());
-  draw_batches(view.opaque());
+  draw_batches(view.opaque(), view.ground_index());
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
