@@ -128,6 +128,14 @@ const Flag kFlags[] = {
      }},
     {"--invert-y", "", "moving the mouse or a finger up looks down", "",
      set_switch<&Options::invert_y>},
+    {"--quality", "low|high",
+     "the picture: low (lit per corner) or high (shadows, lit per pixel);\n"
+     "kept for next time; default low on a software renderer",
+     "low or high",
+     [](Options& o, const std::string& v) {
+       o.quality = v;
+       return v == "low" || v == "high";
+     }},
     {"--help", "", "this text", "", set_switch<&Options::help>},
     {"-h", "", "", "", set_switch<&Options::help>},
 };
@@ -140,8 +148,10 @@ const Flag* flag_named(std::string_view name) {
 
 // The flags that only make sense together, or apart.
 bool check_combinations(const Options& out, std::string& error) {
-  if (out.headless && (!out.screenshot.empty() || out.frames || out.report_frames)) {
-    error = "--screenshot, --frames and --report-frames need the window; drop --headless";
+  if (out.headless &&
+      (!out.screenshot.empty() || out.frames || out.report_frames || !out.quality.empty())) {
+    error =
+        "--screenshot, --frames, --report-frames and --quality need the window; drop --headless";
     return false;
   }
   if (out.after && out.screenshot.empty()) {

@@ -32,6 +32,7 @@ struct Options {
   int width = 1280, height = 720;
   double look_sensitivity = 1.0;  // factor on mouse and touch look
   bool invert_y = false;          // moving up looks down
+  std::string quality;            // "low", "high", or empty: the saved or default one
 };
 
 // Returns false with `error` set for an unknown flag or a bad value.

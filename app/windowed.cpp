@@ -70,12 +70,17 @@ class WindowedGame {
       return 1;
     }
     log_info("window: ", window_->describe());
+    render::RenderOptions ro;
+    ro.quality = picture_quality();
+    ro.materials_file = rt_.data_dir / "scenes" / "materials.json";
+    log_info("window: ", render::quality_name(ro.quality), " quality");
     renderer_ = render::Renderer::create(rt_.data_dir / "fonts" / "DejaVuSans.ttf",
-                                         game::hud_settings(), error);
+                                         game::hud_settings(), ro, error);
     if (!renderer_) {
       std::cerr << "prankhouse: cannot draw: " << error << "\n";
       return 1;
     }
+    renderer_->set_back_buffer_kept(window_->keeps_frames());
     input_.set_window_size(window_->width(), window_->height());
     engine_.set_render_hook([this] { frame_drawn(); });
     int code = options_.scenario.empty() ? play() : scenario();
@@ -88,6 +93,17 @@ class WindowedGame {
   }
 
  private:
+  // --quality wins and is kept; else the kept one; else what suits the GL.
+  render::Quality picture_quality() {
+    constexpr std::string_view kKey = "render_quality";
+    if (auto q = render::quality_named(options_.quality)) {
+      engine_.store().set_string(kKey, options_.quality);
+      return *q;
+    }
+    if (auto q = render::quality_named(engine_.store().get_string(kKey))) return *q;
+    return render::default_quality(window_->describe());
+  }
+
   // Runs inside each engine frame, after its updates.
   void frame_drawn() {
     if (playing_scenario_) poll_events(Accept::scripted);

@@ -1,13 +1,14 @@
 // Drawing stage 1 in a 1280x720 window: a whole frame (the game's update,
-// the drawing, the swap), the drawing and swap alone, and beside them a bare
-// loop on the same window that only clears and swaps, so the renderer's own
-// share shows. Frames are timed one by one for the median and the 95th
+// the drawing, the swap), the drawing and swap alone, at each quality, and
+// beside them a bare loop on the same window that only clears and swaps, so
+// the renderer's own share shows. Frames are timed one by one for the median and the 95th
 // percentile. Needs a display: run it under `xvfb-run -a` for the software
 // renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,8 +53,12 @@ Display& display() {
     o.resizable = false;
     out.window = ph::render::Window::open(o, out.error);
     if (!out.window) return out;
-    out.renderer = ph::render::Renderer::create(
-        std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf", game::hud_settings(), out.error);
+    ph::render::RenderOptions ro;
+    ro.materials_file = std::string(PH_BENCH_DATA_DIR) + "/scenes/materials.json";
+    out.renderer =
+        ph::render::Renderer::create(std::string(PH_BENCH_DATA_DIR) + "/fonts/DejaVuSans.ttf",
+                                     game::hud_settings(), ro, out.error);
+    if (out.renderer) out.renderer->set_back_buffer_kept(out.window->keeps_frames());
     return out;
   }();
   return d;
@@ -111,30 +116,72 @@ void BM_BareClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_BareClearAndSwap)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
+// The argument: 0 low quality, 1 high.
+ph::render::Quality quality_of(const benchmark::State& state) {
+  return state.range(0) ? ph::render::Quality::high : ph::render::Quality::low;
+}
+
 void BM_Stage1Draw(benchmark::State& state) {
   auto engine = stage();
   ph::render::Renderer::Stats stats;
+  int hud_redraws = 0;
+  if (display().renderer) display().renderer->set_quality(quality_of(state));
+  // The first frame merges the house and bakes its light; time the rest.
+  if (display().renderer) display().renderer->draw(engine->scene(), nullptr, 1280, 720);
+  // Turning: the player sweeps his view along the corridor, so every frame
+  // shows something new; else he stands and aims, as while reading a hint.
+  const bool turning = state.range(1) != 0;
+  auto* controller = engine->scene()->find_any("Player")->get<ph::FirstPersonController>();
+  int frame = 0, scene_redraws = 0;
   timed_frames(state, [&](Display& d) {
+    if (turning) {
+      float a = 0.004f * static_cast<float>(++frame);
+      controller->look_at(
+          {8 + 16 * std::cos(a), 1.2f + 0.5f * std::sin(3 * a), 8 + 16 * std::sin(a)});
+    }
     d.renderer->draw(engine->scene(), nullptr, 1280, 720);
     stats = d.renderer->last_frame();
+    hud_redraws += stats.hud_redrawn ? 1 : 0;
+    scene_redraws += stats.scene_redrawn ? 1 : 0;
   });
   state.counters["shapes"] = static_cast<double>(stats.instances);
   // Six vertices make a quad.
   state.counters["ui_quads"] =
       static_cast<double>(stats.ui_vertices / 6);  // NOLINT(bugprone-integer-division)
   state.counters["draws"] = static_cast<double>(stats.draws);
+  state.counters["merged_triangles"] = static_cast<double>(stats.static_triangles);
+  state.counters["hud_redraws"] = hud_redraws;
+  state.counters["redrawn"] = scene_redraws;
 }
-BENCHMARK(BM_Stage1Draw)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage1Draw)
+    ->ArgNames({"high", "turning"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Stage1Frame(benchmark::State& state) {
   auto engine = stage();
   Display* shown = &display();
+  if (shown->renderer) {
+    shown->renderer->set_quality(quality_of(state));
+    shown->renderer->draw(engine->scene(), nullptr, 1280, 720);
+  }
   engine->set_render_hook([&] {
     if (shown->renderer) shown->renderer->draw(engine->scene(), nullptr, 1280, 720);
   });
   timed_frames(state, [&](Display&) { engine->frame(kDt); });
   engine->set_render_hook(nullptr);
 }
-BENCHMARK(BM_Stage1Frame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage1Frame)
+    ->ArgName("high")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/core/camera.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/render/materials.hpp"
 #include "engine/visual/mesh_renderer.hpp"
 #include "engine/visual/particle_system.hpp"
 
@@ -43,7 +46,7 @@ float capsule_cap(MeshKey key) {
   return 0.5f * static_cast<float>(key >> 3) / kCapBuckets;
 }
 
-Vec3 FrameView::light_direction() const {
+Vec3 FrameView::sun() {
   return normalized(Vec3{0.35f, 0.85f, -0.4f});
 }
 
@@ -63,13 +66,45 @@ const Affine& FrameView::world(const SceneObject& o) {
   return world_[id];
 }
 
-void FrameView::add(MeshKey mesh, const Affine& model, const float color[4], float depth_bias) {
+void FrameView::set_materials(const MaterialTable* materials) {
+  materials_ = materials;
+  listed_scene_ = nullptr;  // names resolve again
+  ground_ = {};
+  if (materials_)
+    if (auto layer = materials_->layer(materials_->ground()); layer && *layer != 0) {
+      ground_.layer = *layer;
+      ground_.scale = pack_scale(materials_->materials()[*layer].scale);
+    }
+}
+
+void FrameView::add(MeshKey mesh, const Affine& model, const float color[4], float depth_bias,
+                    DrawnRenderer* from) {
   Instance in;
   const Vec3 cols[4] = {model.x, model.y, model.z, model.origin};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c) in.rows[r * 4 + c] = cols[c][r];
   for (int i = 0; i < 4; ++i)
     in.color[i] = static_cast<std::uint8_t>(std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255));
+  Received lit;
+  if (from && from->object && light_) {
+    DrawnRenderer& d = *from;
+    // Worked out again only when the thing has moved a little.
+    Vec3 moved = d.lit_at - model.origin;
+    if (!d.lit || dot(moved, moved) > 0.0025f) {
+      d.light = light_->at_object(model.origin);
+      d.lit_at = model.origin;
+      d.lit = true;
+    }
+    lit = d.light;
+  }
+  in.surface[0] = from ? from->layer : 0;
+  in.surface[1] = from ? from->scale : 16;
+  in.surface[2] = lit.sun;
+  in.surface[3] = 255;
+  in.light[0] = lit.lamp[0];
+  in.light[1] = lit.lamp[1];
+  in.light[2] = lit.lamp[2];
+  in.light[3] = lit.sky;
   float depth = dot(model.origin - eye_, forward_) + depth_bias;
   if (in.color[3] >= 255)
     pending_opaque_.push_back({mesh, depth, in});
@@ -77,20 +112,88 @@ void FrameView::add(MeshKey mesh, const Affine& model, const float color[4], flo
     pending_transparent_.push_back({mesh, depth, in});
 }
 
-void FrameView::build(Scene& scene, float aspect) {
+void FrameView::make_lists(Scene& scene) {
+  ++generation_;
+  drawn_.clear();
+  particles_.clear();
+  cameras_.clear();
+  lamps_.clear();
+  listed_.clear();
+  listed_components_.clear();
+  listed_scene_ = &scene;
+  listed_generation_ = scene.engine().scene_generation();
+  for (const auto& owned : scene.objects()) {
+    const SceneObject& o = *owned;
+    listed_.push_back(&o);
+    listed_components_.push_back(o.components().size());
+    for (const auto& c : o.components()) {
+      const Component* comp = c.get();
+      if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
+        DrawnRenderer d;
+        d.object = &o;
+        d.renderer = mr;
+        if (materials_ && !mr->material.empty()) {
+          if (auto layer = materials_->layer(mr->material)) {
+            d.layer = *layer;
+            d.scale = pack_scale(materials_->materials()[*layer].scale);
+          } else {
+            log_warn("render: ", o.path(), ": no material \"", mr->material,
+                     "\" in materials.json; drawn plain");
+          }
+        }
+        drawn_.push_back(d);
+      } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
+        particles_.push_back(ps);
+      } else if (const auto* cam = dynamic_cast<const Camera*>(comp)) {
+        cameras_.push_back(cam);
+      } else if (const auto* lamp = dynamic_cast<const Light*>(comp)) {
+        lamps_.emplace_back(&o, lamp);
+      }
+    }
+  }
+}
+
+bool FrameView::refresh(Scene& scene) {
   ++stamp_;
+  if (world_.size() < scene.objects().size()) {
+    world_.resize(scene.objects().size());
+    world_stamp_.resize(scene.objects().size(), 0);
+  }
+  bool same = listed_scene_ == &scene && listed_generation_ == scene.engine().scene_generation() &&
+              listed_.size() == scene.objects().size();
+  for (std::size_t i = 0; same && i < listed_.size(); ++i)
+    same = listed_[i] == scene.objects()[i].get() &&
+           listed_components_[i] == listed_[i]->components().size();
+  if (same) return false;
+  make_lists(scene);
+  return true;
+}
+
+const Camera* FrameView::pick_camera() const {
+  // As drawing_camera(): the first of the highest priority that is on.
+  const Camera* best = nullptr;
+  for (const Camera* cam : cameras_)
+    if (cam->live() && (!best || cam->priority > best->priority)) best = cam;
+  return best;
+}
+
+Affine FrameView::model(const DrawnRenderer& d) {
+  const MeshRenderer& mr = *d.renderer;
+  return world(*d.object) *
+         Affine{{mr.size.x, 0, 0}, {0, mr.size.y, 0}, {0, 0, mr.size.z}, mr.offset};
+}
+
+void FrameView::build(Scene& scene, float aspect) {
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
   pending_opaque_.clear();
   pending_transparent_.clear();
   label_.clear();
-  camera_ = drawing_camera(scene);
+  if (listed_scene_ != &scene || built_stamp_ == stamp_) refresh(scene);
+  built_stamp_ = stamp_;
+  camera_ = pick_camera();
   if (!camera_) return;
-  if (world_.size() < scene.objects().size()) {
-    world_.resize(scene.objects().size());
-    world_stamp_.resize(scene.objects().size(), 0);
-  }
 
   const SceneObject& cam = camera_->object();
   eye_ = cam.position();
@@ -106,30 +209,26 @@ void FrameView::build(Scene& scene, float aspect) {
   // skips its pixels.
   const float ground[4] = {0.38f, 0.52f, 0.30f, 1};
   add(mesh_key(Shape::box), Affine{{1200, 0, 0}, {0, 1, 0}, {0, 0, 1200}, {eye_.x, -0.55f, eye_.z}},
-      ground, 1e6f);
+      ground, 1e6f, &ground_);
 
-  for (const auto& owned : scene.objects()) {
-    const SceneObject& o = *owned;
-    if (!o.active_in_scene()) continue;
-    for (const auto& c : o.components()) {
-      const auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
-      if (!mr || !mr->live() || mr->color.a <= 0.002f) continue;
-      Affine model =
-          world(o) * Affine{{mr->size.x, 0, 0}, {0, mr->size.y, 0}, {0, 0, mr->size.z}, mr->offset};
-      float sx = length(model.x), sy = length(model.y), sz = length(model.z);
-      if (sx < 1e-6f || sy < 1e-6f || sz < 1e-6f) continue;
-      Shape shape = shape_from_name(mr->shape);
-      int bucket = 0;
-      if (shape == Shape::capsule) {
-        float cap = 0.25f * (sx + sz) / sy;
-        bucket = static_cast<int>(std::lround(std::min(cap, 0.5f) / 0.5f * kCapBuckets));
-      }
-      float color[4];
-      to_floats(mr->color, color);
-      add(mesh_key(shape, bucket), model, color);
+  for (DrawnRenderer& d : drawn_) {
+    if (d.merged) continue;
+    const MeshRenderer* mr = d.renderer;
+    if (!d.object->active_in_scene() || !mr->live() || mr->color.a <= 0.002f) continue;
+    Affine m = model(d);
+    float sx = length(m.x), sy = length(m.y), sz = length(m.z);
+    if (sx < 1e-6f || sy < 1e-6f || sz < 1e-6f) continue;
+    Shape shape = shape_from_name(mr->shape);
+    int bucket = 0;
+    if (shape == Shape::capsule) {
+      float cap = 0.25f * (sx + sz) / sy;
+      bucket = static_cast<int>(std::lround(std::min(cap, 0.5f) / 0.5f * kCapBuckets));
     }
+    float color[4];
+    to_floats(mr->color, color);
+    add(mesh_key(shape, bucket), m, color, 0, &d);
   }
-  gather_particles(scene);
+  gather_particles();
 
   // Opaque: by mesh for instancing, near first within a mesh so the depth
   // test throws away hidden pixels early. See-through: far to near.
@@ -140,6 +239,7 @@ void FrameView::build(Scene& scene, float aspect) {
             [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
   auto emit = [this](const std::vector<Pending>& from, std::vector<Batch>& batches) {
     for (const Pending& p : from) {
+      if (p.depth >= 1e5f) ground_index_ = static_cast<std::uint32_t>(instances_.size());
       if (batches.empty() || batches.back().mesh != p.mesh ||
           batches.back().first + batches.back().count != instances_.size())
         batches.push_back({p.mesh, static_cast<std::uint32_t>(instances_.size()), 0});
@@ -152,12 +252,11 @@ void FrameView::build(Scene& scene, float aspect) {
   find_label(scene);
 }
 
-void FrameView::gather_particles(Scene& scene) {
-  for (const auto& owned : scene.objects()) {
-    const SceneObject& o = *owned;
+void FrameView::gather_particles() {
+  for (const ParticleSystem* ps : particles_) {
+    const SceneObject& o = ps->object();
     if (!o.active_in_scene()) continue;
-    const auto* ps = o.get<ParticleSystem>();
-    if (!ps || !ps->is_playing()) continue;
+    if (!ps->is_playing()) continue;
     float duration = std::max(ps->duration, 0.05f);
     float t = static_cast<float>(ps->age()) / duration;
     t = ps->loop ? t - std::floor(t) : std::min(t, 1.0f);

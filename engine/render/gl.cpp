@@ -55,6 +55,12 @@ GlTexture make_texture() {
   return GlTexture(id);
 }
 
+GlFramebuffer make_framebuffer() {
+  GLuint id = 0;
+  glGenFramebuffers(1, &id);
+  return GlFramebuffer(id);
+}
+
 GlProgram make_program(const char* vertex_source, const char* fragment_source, std::string& error) {
   GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
   if (!vs) return {};

@@ -2,112 +2,59 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <fstream>
+#include <sstream>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/camera.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/render/atlas.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/frame_view.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/hud.hpp"
+#include "engine/render/hud_cover.hpp"
+#include "engine/render/materials.hpp"
+#include "engine/render/shaders.hpp"
 #include "engine/render/sprites.hpp"
+#include "engine/render/static_meshes.hpp"
 #include "engine/render/ui_batch.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 namespace ph::render {
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 i_row0;
-layout(location = 3) in vec4 i_row1;
-layout(location = 4) in vec4 i_row2;
-layout(location = 5) in vec4 i_color;
-uniform mat4 u_view_projection;
-out vec3 v_normal;
-out vec4 v_color;
-out vec3 v_world;
-void main() {
-  vec4 p = vec4(a_position, 1.0);
-  v_world = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
-  // Normals go through the cofactors of the model's 3x3 (its inverse
-  // transposed, up to scale), so stretched boxes keep square-on normals;
-  // a mirroring scale flips them back out.
-  vec3 c0 = vec3(i_row0.x, i_row1.x, i_row2.x);
-  vec3 c1 = vec3(i_row0.y, i_row1.y, i_row2.y);
-  vec3 c2 = vec3(i_row0.z, i_row1.z, i_row2.z);
-  vec3 x = cross(c1, c2);
-  v_normal = (x * a_normal.x + cross(c2, c0) * a_normal.y + cross(c0, c1) * a_normal.z) *
-             sign(dot(c0, x));
-  v_color = i_color;
-  gl_Position = u_view_projection * vec4(v_world, 1.0);
-}
-)";
-
-const char* kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 v_normal;
-in vec4 v_color;
-in vec3 v_world;
-uniform vec3 u_light;
-uniform vec3 u_eye;
-uniform vec3 u_sky;
-out vec4 o_color;
-void main() {
-  vec3 n = normalize(v_normal);
-  float sun = max(dot(n, u_light), 0.0);
-  // Sky light from above, bounced light from below.
-  // Rooms get no sun, so the ambient is generous enough to read them by.
-  vec3 ambient = mix(vec3(0.42, 0.40, 0.38), vec3(0.58, 0.62, 0.68), 0.5 + 0.5 * n.y);
-  vec3 lit = v_color.rgb * (ambient + sun * vec3(0.50, 0.48, 0.42));
-  float fog = clamp((length(v_world - u_eye) - 45.0) / 180.0, 0.0, 0.8);
-  o_color = vec4(mix(lit, u_sky, fog), v_color.a);
-}
-)";
-
-const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_soft;
-uniform vec2 u_screen;
-out vec2 v_uv;
-out vec4 v_color;
-out float v_soft;
-void main() {
-  v_uv = a_uv;
-  v_color = a_color;
-  v_soft = a_soft;
-  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0,
-                     0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_atlas;
-in vec2 v_uv;
-in vec4 v_color;
-in float v_soft;
-out vec4 o_color;
-void main() {
-  // Distance fields: 0.5 on the edge, smoothed over about a pixel (the
-  // vertex knows how large it is drawn, so no derivatives are needed).
-  vec2 d = clamp((texture(u_atlas, v_uv).rg - 0.5) / (2.0 * v_soft) + 0.5, 0.0, 1.0);
-  o_color = vec4(v_color.rgb * (1.0 - 0.78 * d.g), v_color.a * d.r);
-}
-)";
-
 constexpr int kAtlasSize = 1024;
+constexpr int kShadowSize = 2048;
+constexpr float kShadowReach = 26;  // metres from the eye the shadow map covers
 constexpr GLsizei kInstanceStride = sizeof(Instance);
+
+// Linear light (gamma 2, as the shaders take it).
+constexpr float kSunColor[3] = {1.55f, 1.42f, 1.22f};
+constexpr float kSkyUp[3] = {0.30f, 0.40f, 0.55f};
+constexpr float kSkyDown[3] = {0.26f, 0.23f, 0.20f};
+constexpr float kZenith[3] = {0.16f, 0.34f, 0.72f};
+constexpr float kHorizon[3] = {0.62f, 0.74f, 0.86f};
+constexpr float kFogStart = 40, kFogDepth = 170;
 
 struct Mesh {
   GlBuffer vertices, indices;
   GlVertexArray vao;
   GLsizei index_count = 0;
+};
+
+struct MergedMesh {
+  GlBuffer vertices, indices;
+  GlVertexArray vao;
+  GLsizei index_count = 0;
+  std::uint64_t version = 0;
 };
 
 MeshData mesh_data(MeshKey key) {
@@ -126,11 +73,106 @@ MeshData mesh_data(MeshKey key) {
   return box_mesh();
 }
 
+// The uniforms a scene program may have; -1 where it has not.
+struct SceneProgram {
+  GlProgram program;
+  GLint view_projection = -1, sun = -1, sun_color = -1, sky_up = -1, sky_down = -1, eye = -1,
+        fog = -1, fog_color = -1, materials = -1, shadow = -1, shadow_map = -1, texel = -1;
+
+  bool make(bool merged, bool high, bool depth, std::string& error) {
+    program = make_program(shaders::scene_vertex(merged, high, depth).c_str(),
+                           shaders::scene_fragment(high, depth).c_str(), error);
+    if (!program.get()) return false;
+    GLuint p = program.get();
+    view_projection = glGetUniformLocation(p, "u_view_projection");
+    sun = glGetUniformLocation(p, "u_sun");
+    sun_color = glGetUniformLocation(p, "u_sun_color");
+    sky_up = glGetUniformLocation(p, "u_sky_up");
+    sky_down = glGetUniformLocation(p, "u_sky_down");
+    eye = glGetUniformLocation(p, "u_eye");
+    fog = glGetUniformLocation(p, "u_fog");
+    fog_color = glGetUniformLocation(p, "u_fog_color");
+    materials = glGetUniformLocation(p, "u_materials");
+    shadow = glGetUniformLocation(p, "u_shadow");
+    shadow_map = glGetUniformLocation(p, "u_shadow_map");
+    texel = glGetUniformLocation(p, "u_texel");
+    return true;
+  }
+};
+
+bool contains(std::string_view text, std::string_view word) {
+  return text.find(word) != std::string_view::npos;
+}
+
+// An orthographic view from the sun over a square around `centre`.
+Mat4 sun_view_projection(Vec3 sun, Vec3 centre, float reach, float top) {
+  Vec3 f = -sun;  // the way the light goes
+  Vec3 r = normalized(cross(Vec3{0, 1, 0}, f));
+  Vec3 u = cross(f, r);
+  // Snap the centre to whole texels so still shadows do not crawl as the eye moves.
+  float texel = 2 * reach / kShadowSize;
+  float cr = std::floor(dot(centre, r) / texel) * texel;
+  float cu = std::floor(dot(centre, u) / texel) * texel;
+  float cf = dot(centre, f);
+  float depth = reach + top + 20;
+  Mat4 m;
+  for (int c = 0; c < 3; ++c) {
+    m.at(0, c) = r[c] / reach;
+    m.at(1, c) = u[c] / reach;
+    m.at(2, c) = f[c] / depth;
+  }
+  m.at(0, 3) = -cr / reach;
+  m.at(1, 3) = -cu / reach;
+  m.at(2, 3) = -cf / depth;
+  m.at(3, 3) = 1;
+  return m;
+}
+
+// Whether an axis-aligned box shows in a view: not wholly beyond one of the
+// clip planes.
+bool in_view(const Mat4& vp, Vec3 lo, Vec3 hi) {
+  int outside[6] = {0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    Vec4 c = vp * Vec4{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1};
+    outside[0] += c.x < -c.w;
+    outside[1] += c.x > c.w;
+    outside[2] += c.y < -c.w;
+    outside[3] += c.y > c.w;
+    outside[4] += c.z < -c.w;
+    outside[5] += c.z > c.w;
+  }
+  for (int k : outside)
+    if (k == 8) return false;
+  return true;
+}
+
 }  // namespace
 
+std::optional<Quality> quality_named(std::string_view name) {
+  if (name == "low") return Quality::low;
+  if (name == "high") return Quality::high;
+  return std::nullopt;
+}
+
+const char* quality_name(Quality q) {
+  return q == Quality::high ? "high" : "low";
+}
+
+Quality default_quality(std::string_view gl_renderer) {
+  bool software = contains(gl_renderer, "llvmpipe") || contains(gl_renderer, "softpipe") ||
+                  contains(gl_renderer, "swrast") || contains(gl_renderer, "Software");
+  return software ? Quality::low : Quality::high;
+}
+
 struct Renderer::Impl {
-  GlProgram mesh_program, ui_program;
-  GLint u_view_projection = -1, u_light = -1, u_eye = -1, u_sky = -1, u_screen = -1, u_atlas = -1;
+  Quality quality = Quality::low;
+  // [merged][high]
+  SceneProgram scene[2][2];
+  SceneProgram depth[2];
+  GlProgram ui_program, sky_program, composite_program;
+  GLint u_screen = -1, u_atlas = -1, u_hud = -1;
+  GLint sky_forward = -1, sky_right = -1, sky_up = -1, sky_sun = -1, sky_zenith = -1,
+        sky_horizon = -1, sky_sun_color = -1, sky_bottom = -1;
   GlBuffer instance_buffer;
   std::size_t instance_capacity = 0;
   std::unordered_map<MeshKey, Mesh> meshes;
@@ -138,19 +180,71 @@ struct Renderer::Impl {
   GlVertexArray ui_vao;
   std::size_t ui_capacity = 0;
   GlTexture atlas_texture;
+  GlTexture material_textures;
+  GlBuffer quad_buffer;  // a square -1..1 for the sky
+  GlVertexArray sky_vao;
+  GlBuffer cover_buffer;
+  GlVertexArray cover_vao;
+
+  // The HUD's own picture.
+  GlFramebuffer hud_fbo;
+  GlTexture hud_texture;
+  int hud_w = 0, hud_h = 0;
+  std::uint64_t hud_hash = 0;
+  bool hud_valid = false, hud_seen = false;
+  // What the HUD's picture was last drawn from.
+  std::vector<UiVertex> hud_vertices;
+  std::vector<UiDraw> hud_draws;
+  std::vector<float> cover;  // squares (0..1, y down) where the HUD has something
+
+  // The sun's shadow map (high quality).
+  GlFramebuffer shadow_fbo;
+  GlTexture shadow_texture;
+  Mat4 shadow_matrix;
 
   Atlas atlas{kAtlasSize, kAtlasSize};
   std::unique_ptr<SpriteSheet> sprites;
   std::unique_ptr<Font> font;
   std::unique_ptr<HudPainter> hud;
+  MaterialTable materials;
   FrameView view;
   UiBatch batch{atlas};
+  StaticMeshes statics{FrameView::sun()};
+  std::vector<MergedMesh> merged;
+  std::vector<std::size_t> merged_order;
+  bool sun_map_ready = false;
+  std::uint64_t shadow_key = 0;
 
   Mesh& mesh(MeshKey key);
   void point_instances(std::uint32_t first) const;
-  void draw_batches(const std::vector<Batch>& batches);
+  // Every instance of the batches but `skip`.
+  void draw_batches(const std::vector<Batch>& batches,
+                    std::optional<std::uint32_t> skip = std::nullopt);
   void upload_atlas();
-  void draw_ui(int width, int height);
+  void upload_materials();
+  bool make_targets(std::string& error);
+  void sync_statics(Scene& scene);
+  void upload_merged();
+  std::size_t draw_merged(const Mat4& vp, bool depth_only, bool cull_storeys);
+  void set_scene_uniforms(const SceneProgram& p);
+  void draw_shadow_map();
+  void draw_sky(float aspect);
+  // The 2D layer; with `only`, just that part of the window.
+  void draw_ui(int width, int height, std::optional<ScreenRect> only = std::nullopt);
+  bool draw_hud(int width, int height);
+  void lay_hud();
+  void cull_merged();
+  void select_merged(const Mat4& vp, bool near_view, std::vector<std::size_t>& out);
+  std::vector<std::size_t> shadow_order;
+  std::size_t merged_triangles = 0;  // drawn in the last frame
+  void draw_merged();
+  void draw_scene(bool high, float aspect, int width, int height);
+  std::uint64_t scene_key(bool shown, int width, int height) const;
+
+  // What the last frame showed, so a frame like it need not be drawn again
+  // where the window keeps its back buffer between swaps.
+  std::uint64_t scene_hash = 0;
+  bool scene_valid = false, frame_valid = false, back_buffer_kept = false;
 };
 
 Mesh& Renderer::Impl::mesh(MeshKey key) {
@@ -176,7 +270,7 @@ Mesh& Renderer::Impl::mesh(MeshKey key) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                data.indices.data(), GL_STATIC_DRAW);
-  for (GLuint a = 2; a <= 5; ++a) {
+  for (GLuint a = 2; a <= 7; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -195,15 +289,29 @@ void Renderer::Impl::point_instances(std::uint32_t first) const {
         reinterpret_cast<const void*>(base + std::size_t{row} * 4 * sizeof(float)));
   glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, kInstanceStride,
                         reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, kInstanceStride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, surface)));
+  glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, kInstanceStride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, light)));
 }
 
-void Renderer::Impl::draw_batches(const std::vector<Batch>& batches) {
-  for (const Batch& b : batches) {
-    Mesh& m = mesh(b.mesh);
+void Renderer::Impl::draw_batches(const std::vector<Batch>& batches,
+                                  std::optional<std::uint32_t> skip) {
+  auto run = [this](MeshKey key, std::uint32_t first, std::uint32_t count) {
+    if (count == 0) return;
+    Mesh& m = mesh(key);
     glBindVertexArray(m.vao.get());
-    point_instances(b.first);
+    point_instances(first);
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(b.count));
+                            static_cast<GLsizei>(count));
+  };
+  for (const Batch& b : batches) {
+    if (skip && *skip >= b.first && *skip < b.first + b.count) {
+      run(b.mesh, b.first, *skip - b.first);
+      run(b.mesh, *skip + 1, b.first + b.count - *skip - 1);
+    } else {
+      run(b.mesh, b.first, b.count);
+    }
   }
 }
 
@@ -216,7 +324,288 @@ void Renderer::Impl::upload_atlas() {
                atlas.texels().data());
 }
 
-void Renderer::Impl::draw_ui(int width, int height) {
+void Renderer::Impl::upload_materials() {
+  constexpr int n = MaterialTable::kTextureSize;
+  auto layers = static_cast<GLsizei>(materials.size());
+  glBindTexture(GL_TEXTURE_2D_ARRAY, material_textures.get());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, n, n, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    std::vector<std::uint8_t> texels = materials.texels(i);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), n, n, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, texels.data());
+  }
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+bool Renderer::Impl::make_targets(std::string& error) {
+  shadow_texture = make_texture();
+  glBindTexture(GL_TEXTURE_2D, shadow_texture.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  shadow_fbo = make_framebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo.get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture.get(),
+                         0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) error = "the shadow map's framebuffer is not complete";
+  return ok;
+}
+
+void Renderer::Impl::sync_statics(Scene& shown) {
+  bool fresh = view.refresh(shown);
+  if (fresh) {
+    view.set_light(nullptr);
+    statics.build(view);
+    view.set_light(statics.light());
+    merged.clear();
+    sun_map_ready = false;
+  } else if (statics.check(view)) {
+    sun_map_ready = false;
+  }
+  upload_merged();
+}
+
+void Renderer::Impl::upload_merged() {
+  const auto& meshes_in = statics.meshes();
+  if (merged.size() != meshes_in.size()) merged.resize(meshes_in.size());
+  for (std::size_t i = 0; i < meshes_in.size(); ++i) {
+    const StaticMesh& s = meshes_in[i];
+    MergedMesh& m = merged[i];
+    if (m.version == s.version && m.vao.get()) continue;
+    m.version = s.version;
+    if (!m.vao.get()) {
+      m.vertices = make_buffer();
+      m.indices = make_buffer();
+      m.vao = make_vertex_array();
+      glBindVertexArray(m.vao.get());
+      glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
+      constexpr GLsizei stride = sizeof(StaticVertex);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(StaticVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(StaticVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(StaticVertex, color)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(StaticVertex, surface)));
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(StaticVertex, light)));
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.get());
+      glBindVertexArray(0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(StaticVertex)),
+                 s.vertices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(m.vao.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)),
+                 s.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    m.index_count = static_cast<GLsizei>(s.indices.size());
+  }
+}
+
+void Renderer::Impl::cull_merged() {
+  select_merged(view.view_projection(), true, merged_order);
+}
+
+void Renderer::Impl::draw_merged() {
+  const auto& meshes_in = statics.meshes();
+  Vec3 eye = view.eye();
+  merged_triangles = 0;
+  for (std::size_t i : merged_order) {
+    glBindVertexArray(merged[i].vao.get());
+    const StaticMesh& s = meshes_in[i];
+    // Runs of groups that face the eye go in one draw.
+    for (int g = 0; g < 7;) {
+      if (s.groups[g].count == 0 || !s.group_faces(g, eye)) {
+        ++g;
+        continue;
+      }
+      std::uint32_t first = s.groups[g].first, count = 0;
+      while (g < 7 && (s.groups[g].count == 0 || s.group_faces(g, eye)))
+        count += s.groups[g++].count;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(std::size_t{first} * sizeof(std::uint32_t)));
+      merged_triangles += count / 3;
+    }
+  }
+}
+
+void Renderer::Impl::select_merged(const Mat4& vp, bool near_view, std::vector<std::size_t>& out) {
+  const bool depth_only = !near_view, cull_storeys = near_view;
+  const auto& meshes_in = statics.meshes();
+  Vec3 eye = view.eye();
+  // Inside a closed room, the storeys above and below it cannot be seen,
+  // unless something (a staircase) rises through its ceiling or floor.
+  std::optional<std::pair<float, float>> storey;
+  if (cull_storeys && statics.light() && statics.occluders().blocked(eye, {0, 1, 0}, 4.5f)) {
+    const StaticMesh* room = nullptr;
+    float best = 0;
+    for (const StaticMesh& s : meshes_in) {
+      if (eye.x < s.lo.x || eye.x > s.hi.x || eye.y < s.lo.y || eye.y > s.hi.y || eye.z < s.lo.z ||
+          eye.z > s.hi.z)
+        continue;
+      float volume = (s.hi.x - s.lo.x) * (s.hi.y - s.lo.y) * (s.hi.z - s.lo.z);
+      if (!room || volume < best) room = &s, best = volume;
+    }
+    if (room) {
+      storey = std::pair{room->lo.y, room->hi.y};
+      for (const StaticMesh& s : meshes_in) {
+        bool overlaps = s.lo.x < room->hi.x && s.hi.x > room->lo.x && s.lo.z < room->hi.z &&
+                        s.hi.z > room->lo.z;
+        if (overlaps && (s.hi.y > room->hi.y + 0.5f || s.lo.y < room->lo.y - 0.5f)) {
+          storey.reset();
+          break;
+        }
+      }
+    }
+  }
+  out.clear();
+  for (std::size_t i = 0; i < meshes_in.size(); ++i) {
+    const StaticMesh& s = meshes_in[i];
+    if (s.indices.empty()) continue;
+    if (storey && (s.lo.y >= storey->second - 0.15f || s.hi.y <= storey->first + 0.15f)) continue;
+    if (!in_view(vp, s.lo, s.hi)) continue;
+    out.push_back(i);
+  }
+  // Near first, so the depth test throws away what they hide.
+  auto distance = [&](std::size_t i) {
+    const StaticMesh& s = meshes_in[i];
+    Vec3 c{std::clamp(eye.x, s.lo.x, s.hi.x), std::clamp(eye.y, s.lo.y, s.hi.y),
+           std::clamp(eye.z, s.lo.z, s.hi.z)};
+    return dot(c - eye, c - eye);
+  };
+  if (!depth_only)
+    std::sort(out.begin(), out.end(),
+              [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
+}
+
+void Renderer::Impl::set_scene_uniforms(const SceneProgram& p) {
+  glUseProgram(p.program.get());
+  glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, view.view_projection().m.data());
+  Vec3 sun = view.light_direction(), eye = view.eye();
+  glUniform3f(p.sun, sun.x, sun.y, sun.z);
+  glUniform3fv(p.sun_color, 1, kSunColor);
+  glUniform3fv(p.sky_up, 1, kSkyUp);
+  glUniform3fv(p.sky_down, 1, kSkyDown);
+  glUniform3f(p.eye, eye.x, eye.y, eye.z);
+  glUniform2f(p.fog, kFogStart, 1.0f / kFogDepth);
+  glUniform3fv(p.fog_color, 1, kHorizon);
+  glUniform1i(p.materials, 0);
+  if (p.shadow >= 0) glUniformMatrix4fv(p.shadow, 1, GL_FALSE, shadow_matrix.m.data());
+  if (p.shadow_map >= 0) glUniform1i(p.shadow_map, 1);
+  if (p.texel >= 0) glUniform1f(p.texel, 1.0f / kShadowSize);
+}
+
+void Renderer::Impl::draw_shadow_map() {
+  // Round the eye, not ahead of it, so turning on the spot keeps the map.
+  shadow_matrix = sun_view_projection(view.light_direction(), view.eye(), kShadowReach,
+                                      statics.occluders().top());
+  // What casts shadows, in any order: the map is drawn again only when
+  // that or the map's place changed.
+  std::uint64_t key = 0xCBF29CE484222325ull;
+  auto fnv = [](std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= p[i];
+      h *= 0x100000001B3ull;
+    }
+    return h;
+  };
+  key = fnv(key, shadow_matrix.m.data(), sizeof(float) * 16);
+  std::uint64_t casters = 0;
+  for (const Batch& b : view.opaque())
+    for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
+      if (i != view.ground_index())
+        casters += fnv(fnv(0xCBF29CE484222325ull, &b.mesh, sizeof b.mesh), &view.instances()[i],
+                       sizeof(Instance));
+  key = fnv(key, &casters, sizeof casters);
+  if (sun_map_ready && key == shadow_key) return;
+  sun_map_ready = true;
+  shadow_key = key;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo.get());
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(depth[1].program.get());
+  glUniformMatrix4fv(depth[1].view_projection, 1, GL_FALSE, shadow_matrix.m.data());
+  select_merged(shadow_matrix, false, shadow_order);
+  for (std::size_t i : shadow_order) {
+    glBindVertexArray(merged[i].vao.get());
+    glDrawElements(GL_TRIANGLES, merged[i].index_count, GL_UNSIGNED_INT, nullptr);
+  }
+  glUseProgram(depth[0].program.get());
+  glUniformMatrix4fv(depth[0].view_projection, 1, GL_FALSE, shadow_matrix.m.data());
+  draw_batches(view.opaque(), view.ground_index());
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::draw_sky(float aspect) {
+  const Camera* cam = view.camera();
+  float t = std::tan(cam->fov * 0.5f * kPi / 180);
+  Quat rot = cam->object().rotation();
+  Vec3 f = rot.forward(), r = rot.rotate({1, 0, 0}) * (t * aspect), u = rot.rotate({0, 1, 0}) * t;
+  Vec3 sun = view.light_direction();
+  // Below the horizon the ground hides the sky: the square starts a little
+  // under it (the view has no roll, so the horizon runs level).
+  float bottom = -1;
+  Vec3 level{f.x, 0, f.z};
+  if (length(level) > 0.05f) {
+    level = normalized(level);
+    Vec3 side = normalized(Vec3{r.x, 0, r.z}) * (t * aspect);
+    bottom = 1;
+    for (float s : {-1.0f, 1.0f}) {
+      Vec3 p = view.eye() + (level + side * s) * 100;
+      Vec4 c = view.view_projection() * Vec4{p.x, p.y, p.z, 1};
+      bottom = c.w > 1e-4f ? std::min(bottom, c.y / c.w) : -1;
+    }
+    bottom = std::clamp(bottom - 0.05f, -1.0f, 1.0f);
+  }
+  if (bottom >= 1) return;
+  glUseProgram(sky_program.get());
+  glUniform1f(sky_bottom, bottom);
+  glUniform3f(sky_forward, f.x, f.y, f.z);
+  glUniform3f(sky_right, r.x, r.y, r.z);
+  glUniform3f(sky_up, u.x, u.y, u.z);
+  glUniform3f(sky_sun, sun.x, sun.y, sun.z);
+  glUniform3fv(sky_zenith, 1, kZenith);
+  glUniform3fv(sky_horizon, 1, kHorizon);
+  glUniform3fv(sky_sun_color, 1, kSunColor);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(sky_vao.get());
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::draw_ui(int width, int height, std::optional<ScreenRect> only) {
   if (batch.vertices().empty()) return;
   upload_atlas();
   glDisable(GL_DEPTH_TEST);
@@ -235,11 +624,20 @@ void Renderer::Impl::draw_ui(int width, int height) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.vertices().data());
   bool scissor = false;
   for (const UiDraw& d : batch.draws()) {
-    if (d.clip) {
+    std::optional<ScreenRect> cut = d.clip;
+    if (only) {
+      ScreenRect r = cut ? *cut : *only;
+      float x0 = std::max(r.x, only->x), y0 = std::max(r.y, only->y);
+      float x1 = std::min(r.x + r.w, only->x + only->w),
+            y1 = std::min(r.y + r.h, only->y + only->h);
+      if (x1 <= x0 || y1 <= y0) continue;  // nothing of it in the part drawn again
+      cut = ScreenRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    if (cut) {
       if (!scissor) glEnable(GL_SCISSOR_TEST);
       scissor = true;
-      glScissor(static_cast<GLint>(d.clip->x), static_cast<GLint>(height - d.clip->y - d.clip->h),
-                static_cast<GLsizei>(d.clip->w), static_cast<GLsizei>(d.clip->h));
+      glScissor(static_cast<GLint>(cut->x), static_cast<GLint>(height - cut->y - cut->h),
+                static_cast<GLsizei>(cut->w), static_cast<GLsizei>(cut->h));
     } else if (scissor) {
       glDisable(GL_SCISSOR_TEST);
       scissor = false;
@@ -250,28 +648,151 @@ void Renderer::Impl::draw_ui(int width, int height) {
   glBindVertexArray(0);
 }
 
+bool Renderer::Impl::draw_hud(int width, int height) {
+  if (batch.vertices().empty()) {
+    bool had = hud_seen;
+    cover.clear();
+    hud_valid = hud_seen = false;
+    return had;
+  }
+  std::uint64_t hash = HudCover::hash(batch);
+  bool changed = !hud_seen || hash != hud_hash || hud_w != width || hud_h != height;
+  hud_seen = true;
+  bool redraw = changed || !hud_valid;
+  // Where only a part changed (the mini-map while walking), only that part
+  // is drawn again.
+  std::optional<ScreenRect> part;
+  if (redraw && hud_valid && hud_w == width && hud_h == height) {
+    part = HudCover::changed(hud_vertices, hud_draws, batch);
+    if (part && part->w * part->h > 0.35f * static_cast<float>(width) * static_cast<float>(height))
+      part.reset();
+  }
+  if (redraw) {
+    if (hud_w != width || hud_h != height || !hud_texture.get()) {
+      hud_texture = make_texture();
+      glBindTexture(GL_TEXTURE_2D, hud_texture.get());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      hud_fbo = make_framebuffer();
+      glBindFramebuffer(GL_FRAMEBUFFER, hud_fbo.get());
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, hud_texture.get(),
+                             0);
+      hud_w = width;
+      hud_h = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, hud_fbo.get());
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    if (part) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(part->x), static_cast<GLint>(height - part->y - part->h),
+                static_cast<GLsizei>(std::max(part->w, 0.0f)),
+                static_cast<GLsizei>(std::max(part->h, 0.0f)));
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    // Colour weighted by cover, and the cover kept: the picture then lays
+    // over the frame exactly as drawing straight onto it would.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!part || part->w > 0) draw_ui(width, height, part);
+    hud_vertices = batch.vertices();
+    hud_draws = batch.draws();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    HudCover::squares(batch, width, height, cover);
+
+    glBindBuffer(GL_ARRAY_BUFFER, cover_buffer.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cover.size() * sizeof(float)),
+                 cover.data(), GL_STATIC_DRAW);
+    hud_hash = hash;
+    hud_valid = true;
+  }
+  return changed;
+}
+
+void Renderer::Impl::lay_hud() {
+  if (cover.empty() || !hud_valid) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glUseProgram(composite_program.get());
+  glUniform1i(u_hud, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, hud_texture.get());
+  glBindVertexArray(cover_vao.get());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cover.size() / 2));
+  glBindVertexArray(0);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
+Quality Renderer::quality() const {
+  return impl_->quality;
+}
+
+void Renderer::set_quality(Quality q) {
+  impl_->quality = q;
+  impl_->frame_valid = false;
+}
+
 std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_file, HudSettings hud,
-                                           std::string& error) {
+                                           const RenderOptions& options, std::string& error) {
   auto impl = std::make_unique<Impl>();
+  impl->quality = options.quality;
   impl->sprites = std::make_unique<SpriteSheet>(impl->atlas, hud.sprites);
   impl->font = Font::load(font_file, impl->atlas, error);
   if (!impl->font) return nullptr;
   impl->hud = std::make_unique<HudPainter>(*impl->sprites, *impl->font, std::move(hud));
+  if (!options.materials_file.empty()) {
+    std::ifstream in(options.materials_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
+    if (!in || doc.is_discarded()) {
+      error = options.materials_file.string() + ": cannot read it as JSON";
+      return nullptr;
+    }
+    auto table = MaterialTable::parse(doc, error);
+    if (!table) {
+      error = options.materials_file.string() + ": " + error;
+      return nullptr;
+    }
+    impl->materials = std::move(*table);
+  }
+  impl->view.set_materials(&impl->materials);
 
-  impl->mesh_program = make_program(kMeshVertex, kMeshFragment, error);
-  if (!impl->mesh_program.get()) return nullptr;
-  impl->ui_program = make_program(kUiVertex, kUiFragment, error);
+  for (int merged = 0; merged < 2; ++merged) {
+    for (int high = 0; high < 2; ++high)
+      if (!impl->scene[merged][high].make(merged != 0, high != 0, false, error)) return nullptr;
+    if (!impl->depth[merged].make(merged != 0, true, true, error)) return nullptr;
+  }
+  impl->ui_program = make_program(shaders::kUiVertex, shaders::kUiFragment, error);
   if (!impl->ui_program.get()) return nullptr;
-  GLuint mp = impl->mesh_program.get(), up = impl->ui_program.get();
-  impl->u_view_projection = glGetUniformLocation(mp, "u_view_projection");
-  impl->u_light = glGetUniformLocation(mp, "u_light");
-  impl->u_eye = glGetUniformLocation(mp, "u_eye");
-  impl->u_sky = glGetUniformLocation(mp, "u_sky");
+  impl->sky_program = make_program(shaders::kSkyVertex, shaders::kSkyFragment, error);
+  if (!impl->sky_program.get()) return nullptr;
+  impl->composite_program =
+      make_program(shaders::kCompositeVertex, shaders::kCompositeFragment, error);
+  if (!impl->composite_program.get()) return nullptr;
+  GLuint up = impl->ui_program.get(), sp = impl->sky_program.get();
   impl->u_screen = glGetUniformLocation(up, "u_screen");
   impl->u_atlas = glGetUniformLocation(up, "u_atlas");
+  impl->u_hud = glGetUniformLocation(impl->composite_program.get(), "u_hud");
+  impl->sky_forward = glGetUniformLocation(sp, "u_forward");
+  impl->sky_right = glGetUniformLocation(sp, "u_right");
+  impl->sky_up = glGetUniformLocation(sp, "u_up");
+  impl->sky_sun = glGetUniformLocation(sp, "u_sun");
+  impl->sky_zenith = glGetUniformLocation(sp, "u_zenith");
+  impl->sky_horizon = glGetUniformLocation(sp, "u_horizon");
+  impl->sky_sun_color = glGetUniformLocation(sp, "u_sun_color");
+  impl->sky_bottom = glGetUniformLocation(sp, "u_bottom");
 
   impl->instance_buffer = make_buffer();
   impl->ui_buffer = make_buffer();
@@ -290,6 +811,21 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_fil
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, soft)));
+
+  const float square[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  impl->quad_buffer = make_buffer();
+  impl->sky_vao = make_vertex_array();
+  glBindVertexArray(impl->sky_vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, impl->quad_buffer.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof(square), square, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  impl->cover_buffer = make_buffer();
+  impl->cover_vao = make_vertex_array();
+  glBindVertexArray(impl->cover_vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, impl->cover_buffer.get());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
 
   impl->atlas_texture = make_texture();
@@ -299,6 +835,9 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_fil
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   impl->upload_atlas();
+  impl->material_textures = make_texture();
+  impl->upload_materials();
+  if (!impl->make_targets(error)) return nullptr;
 
   // Fixed for the renderer's life. The engine's world is left-handed and
   // the view flips Z into GL's space, so outward faces come out clockwise.
@@ -315,6 +854,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_fil
 }
 
 void Renderer::clear(int width, int height) {
+  impl_->frame_valid = false;
   glViewport(0, 0, width, height);
   glClearColor(kSky[0], kSky[1], kSky[2], 1);
   glDepthMask(GL_TRUE);
@@ -325,48 +865,122 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
   stats_ = {};
   if (width <= 0 || height <= 0) return;
   Impl& m = *impl_;
-  clear(width, height);
-  if (scene) m.view.build(*scene, static_cast<float>(width) / static_cast<float>(height));
-
-  if (scene && m.view.has_camera() && !m.view.instances().empty()) {
-    const auto& instances = m.view.instances();
-    std::size_t bytes = instances.size() * sizeof(Instance);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instance_buffer.get());
-    // A fresh store each frame, so the driver need not wait for the last one.
-    if (bytes > m.instance_capacity) m.instance_capacity = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instance_capacity), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-
-    glUseProgram(m.mesh_program.get());
-    glUniformMatrix4fv(m.u_view_projection, 1, GL_FALSE, m.view.view_projection().m.data());
-    Vec3 light = m.view.light_direction(), eye = m.view.eye();
-    glUniform3f(m.u_light, light.x, light.y, light.z);
-    glUniform3f(m.u_eye, eye.x, eye.y, eye.z);
-    glUniform3f(m.u_sky, kSky[0], kSky[1], kSky[2]);
-
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    m.draw_batches(m.view.opaque());
-    if (!m.view.transparent().empty()) {
-      glEnable(GL_BLEND);
-      glDepthMask(GL_FALSE);
-      m.draw_batches(m.view.transparent());
-      glDepthMask(GL_TRUE);
-    }
-    glBindVertexArray(0);
-    stats_.instances = instances.size();
-    stats_.draws = m.view.opaque().size() + m.view.transparent().size();
+  const bool high = m.quality == Quality::high;
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  if (scene) {
+    m.sync_statics(*scene);
+    m.view.build(*scene, aspect);
   }
-
+  bool scene_shown = scene && m.view.has_camera();
+  if (scene_shown) m.cull_merged();
   m.batch.clear();
   UiLayout layout(width, height);
   m.hud->paint(scene, m.view, layout, ads, m.batch);
-  m.draw_ui(width, height);
+  bool hud_changed = m.draw_hud(width, height);
+  std::uint64_t key = m.scene_key(scene_shown, width, height);
+  bool scene_changed = !m.scene_valid || key != m.scene_hash;
+  m.scene_hash = key;
+  m.scene_valid = true;
+  if (scene_shown) {
+    stats_.instances = m.view.instances().size();
+    stats_.draws = m.merged_order.size() + m.view.opaque().size() + m.view.transparent().size() + 2;
+  }
   stats_.ui_vertices = m.batch.vertices().size();
-  stats_.draws += m.batch.draws().size();
+  stats_.hud_redrawn = hud_changed;
+  stats_.scene_redrawn = scene_changed;
+  // Nothing changed and the window still holds the last frame: it stands.
+  stats_.static_triangles = m.merged_triangles;
+  if (m.back_buffer_kept && !scene_changed && !hud_changed && m.frame_valid) return;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glClearColor(kSky[0], kSky[1], kSky[2], 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scene_shown) m.draw_scene(high, aspect, width, height);
+  m.lay_hud();
+  m.frame_valid = true;
+  stats_.scene_redrawn = true;
+  stats_.static_triangles = m.merged_triangles;
+}
+
+void Renderer::set_back_buffer_kept(bool kept) {
+  impl_->back_buffer_kept = kept;
+  impl_->frame_valid = false;
+}
+
+void Renderer::forget_frame() {
+  impl_->frame_valid = false;
+}
+
+void Renderer::Impl::draw_scene(bool high, float aspect, int width, int height) {
+  const auto& instances = view.instances();
+  if (!instances.empty()) {
+    std::size_t bytes = instances.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer.get());
+    // A fresh store each frame, so the driver need not wait for the last one.
+    if (bytes > instance_capacity) instance_capacity = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  }
+  glDisable(GL_BLEND);
+  if (high) {
+    draw_shadow_map();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture.get());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, material_textures.get());
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
+                  high ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  set_scene_uniforms(scene[1][high]);
+  draw_merged();
+  set_scene_uniforms(scene[0][high]);
+  draw_batches(view.opaque());
+  draw_sky(aspect);
+  if (!view.transparent().empty()) {
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    set_scene_uniforms(scene[0][high]);
+    draw_batches(view.transparent());
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+}
+
+std::uint64_t Renderer::Impl::scene_key(bool shown, int width, int height) const {
+  // Whatever changes the scene's picture changes this.
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  auto mix = [&h](const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= p[i];
+      h *= 0x100000001B3ull;
+    }
+  };
+  int head[4] = {shown ? 1 : 0, width, height, quality == Quality::high ? 1 : 0};
+  mix(head, sizeof head);
+  if (!shown) return h;
+  mix(view.view_projection().m.data(), sizeof(float) * 16);
+  Vec3 eye = view.eye();
+  mix(&eye, sizeof eye);
+  const auto& instances = view.instances();
+  if (!instances.empty()) mix(instances.data(), instances.size() * sizeof(Instance));
+  for (std::size_t i : merged_order) {
+    mix(&i, sizeof i);
+    mix(&merged[i].version, sizeof merged[i].version);
+  }
+  std::uint64_t g = view.generation();
+  mix(&g, sizeof g);
+  return h;
 }
 
 std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) const {

@@ -1,12 +1,21 @@
 #pragma once
-// Draws a frame with OpenGL ES 3.0: the scene from its drawing camera (one
-// shader, one instanced draw per mesh, see-through things last), then the 2D
-// layer in one draw per clip. Create it with the context current and destroy
-// it before the context goes.
+// Draws a frame with OpenGL ES 3.0: the scene from its drawing camera (the
+// rooms' still boxes as meshes merged once per scene, with their light baked
+// in; what moves as one instanced draw per shape; see-through things last;
+// then the sky where nothing else was drawn), then the 2D layer, drawn into a
+// picture of its own only when it changes and laid over the frame where it
+// has something to show. Create it with the context current and destroy it
+// before the context goes.
+//
+// Two qualities: low lights each vertex and maps one plane of the material
+// per face; high lights each pixel, blends the material's three planes and
+// adds the sun's shadow map.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/hud.hpp"
@@ -18,13 +27,31 @@ class SimulatedAds;
 
 namespace ph::render {
 
+enum class Quality { low, high };
+// "low" or "high"; nothing for another word.
+std::optional<Quality> quality_named(std::string_view name);
+const char* quality_name(Quality q);
+// The default: low on a software rasteriser (its GL renderer string names
+// llvmpipe, softpipe or swrast), high on a graphics card.
+Quality default_quality(std::string_view gl_renderer);
+
+struct RenderOptions {
+  Quality quality = Quality::low;
+  // scenes/materials.json; empty: every surface plain.
+  std::filesystem::path materials_file;
+};
+
 class Renderer {
  public:
   static constexpr float kSky[3] = {0.56f, 0.74f, 0.92f};
 
-  // Null with `error` set if the font or the shaders fail.
+  // Null with `error` set if the font, the materials or the shaders fail.
   static std::unique_ptr<Renderer> create(const std::filesystem::path& font_file, HudSettings hud,
-                                          std::string& error);
+                                          const RenderOptions& options, std::string& error);
+  static std::unique_ptr<Renderer> create(const std::filesystem::path& font_file, HudSettings hud,
+                                          std::string& error) {
+    return create(font_file, std::move(hud), RenderOptions{}, error);
+  }
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -33,11 +60,22 @@ class Renderer {
   void draw(Scene* scene, const SimulatedAds* ads, int width, int height);
   // The sky colour only.
   void clear(int width, int height);
+  // Where the window keeps what was drawn across a swap (Window::keeps_frames),
+  // a frame that would look like the last one is not drawn again.
+  void set_back_buffer_kept(bool kept);
+  // The next frame is drawn whatever it shows (after something else drew).
+  void forget_frame();
   // What the framebuffer holds, RGB, top row first.
   std::vector<std::uint8_t> read_pixels(int width, int height) const;
 
+  Quality quality() const;
+  void set_quality(Quality q);
+
   struct Stats {
     std::size_t instances = 0, draws = 0, ui_vertices = 0;
+    std::size_t static_triangles = 0;  // of the merged meshes drawn
+    bool hud_redrawn = false;
+    bool scene_redrawn = false;  // else the last picture of the scene stood
   };
   const Stats& last_frame() const { return stats_; }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/render/gl.hpp"
 
 namespace ph::render {
@@ -67,6 +69,26 @@ float Window::pixel_ratio() const {
 
 void Window::swap() {
   SDL_GL_SwapWindow(window_);
+}
+
+bool Window::keeps_frames() {
+  int w = width(), h = height();
+  if (w <= 0 || h <= 0) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  // Two shades of the sky, so the test does not flash.
+  const float first = 0.50f, second = 0.56f;
+  for (float red : {first, second}) {
+    glClearColor(red, 0.74f, 0.92f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    swap();
+  }
+  unsigned char px[4] = {0, 0, 0, 0};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(w / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  // A flipping swap hands back the older buffer (or nothing defined).
+  return std::abs(static_cast<int>(px[0]) - static_cast<int>(second * 255)) <= 1 &&
+         glGetError() == GL_NO_ERROR;
 }
 
 void Window::set_vsync(bool on) {

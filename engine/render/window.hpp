@@ -32,6 +32,10 @@ class Window {
   float pixel_ratio() const;
 
   void swap();
+  // Whether what was drawn stays in the back buffer across a swap (a
+  // copying swap, as Mesa's software renderer does). Tried out by drawing two
+  // colours; call it before the first frame.
+  bool keeps_frames();
   void set_vsync(bool on);
   void toggle_fullscreen();
   bool fullscreen() const;

@@ -18,6 +18,19 @@ class MeshRenderer : public Component {
   Vec3 offset{};       // centre, in the object's local space
   // A short name shown floating over the object while it is aimed at.
   std::string label;
+  // A name from scenes/materials.json; empty draws the plain colour.
+  std::string material;
+};
+
+// A warm lamp for the windowed picture: it lights what is near it and casts
+// no shadow of its own. The rules never see it.
+class Light : public Component {
+  PH_COMPONENT(Light)
+ public:
+  Color color{1, 0.8f, 0.55f, 1};
+  float range = 6;  // metres to where its light fades out
+  float intensity = 1;
+  Vec3 offset{};  // in the object's local space
 };
 
 // The renderer of animated characters; drawn and switched the same way.

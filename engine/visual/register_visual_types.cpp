@@ -8,6 +8,7 @@ void register_visual_types(TypeRegistry& types) {
   PH_ADD_TYPE(types, MeshRenderer);
   PH_ADD_TYPE(types, SkinnedMeshRenderer);
   PH_ADD_TYPE(types, ParticleSystem);
+  PH_ADD_TYPE(types, Light);
 }
 
 }  // namespace ph

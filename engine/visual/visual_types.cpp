@@ -12,6 +12,7 @@ PH_DESCRIBE_TYPE(MeshRenderer) {
   t.field("size", &MeshRenderer::size);
   t.field("offset", &MeshRenderer::offset);
   t.field("label", &MeshRenderer::label);
+  t.field("material", &MeshRenderer::material);
 }
 
 PH_DESCRIBE_TYPE(SkinnedMeshRenderer) {
@@ -20,6 +21,14 @@ PH_DESCRIBE_TYPE(SkinnedMeshRenderer) {
   t.field("size", &SkinnedMeshRenderer::size);
   t.field("offset", &SkinnedMeshRenderer::offset);
   t.field("label", &SkinnedMeshRenderer::label);
+  t.field("material", &SkinnedMeshRenderer::material);
+}
+
+PH_DESCRIBE_TYPE(Light) {
+  t.field("color", &Light::color);
+  t.field("range", &Light::range);
+  t.field("intensity", &Light::intensity);
+  t.field("offset", &Light::offset);
 }
 
 PH_DESCRIBE_TYPE(ParticleSystem) {

@@ -1,5 +1,6 @@
 #include "game/house/house_builder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -41,8 +42,9 @@ std::string numbered(const std::string& base, std::size_t i, std::size_t count) 
 class Parts {
  public:
   explicit Parts(V3 origin) : origin_(origin) {}
-  void box(const std::string& name, V3 world_center, V3 size, const Rgba& color, V3 rotation = {}) {
-    list_.push_back(solid_box(name, world_center - origin_, size, color, rotation));
+  void box(const std::string& name, V3 world_center, V3 size, const Rgba& color, V3 rotation = {},
+           const std::string& material = {}) {
+    list_.push_back(solid_box(name, world_center - origin_, size, color, rotation, material));
   }
   void add(json object, V3 world_position) {
     object["position"] = to_json(world_position - origin_);
@@ -50,11 +52,11 @@ class Parts {
   }
   // Horizontal slabs over `rects`, from `bottom` to `top`.
   void slabs(const std::string& base, const std::vector<Rect>& rects, double bottom, double top,
-             const Rgba& color) {
+             const Rgba& color, const std::string& material) {
     for (std::size_t i = 0; i < rects.size(); ++i) {
       const Rect& r = rects[i];
       box(numbered(base, i, rects.size()), {r.x.middle(), (bottom + top) / 2, r.z.middle()},
-          {r.x.length(), top - bottom, r.z.length()}, color);
+          {r.x.length(), top - bottom, r.z.length()}, color, {}, material);
     }
   }
   json take() { return std::move(list_); }
@@ -105,15 +107,39 @@ class Builder {
     }
     // The slab between storeys: the lower room's ceiling under the upper room's floor.
     const double half = p_.slab / 2;
-    parts.slabs(r.name + " floor", cut_holes(r.rect, floor_holes), y - half, y, r.floor_color);
+    parts.slabs(r.name + " floor", cut_holes(r.rect, floor_holes), y - half, y, r.floor_color,
+                r.floor_material);
     parts.slabs(r.name + " ceiling", cut_holes(r.rect, ceiling_holes), y + p_.ceiling_height,
-                y + p_.ceiling_height + half, p_.ceiling_color);
+                y + p_.ceiling_height + half, p_.ceiling_color, p_.ceiling_material);
     for (Side s : kSides) walls(r, s, y, parts);
     for (const Door& d : p_.doors)
       if (d.swing && d.from == r.name) door(d, y, parts);
     for (const Window& w : p_.windows)
       if (w.room == r.name) window(w, r, y, parts);
-    return {{"name", r.name}, {"position", to_json(origin)}, {"children", parts.take()}};
+    return {{"name", r.name},
+            {"position", to_json(origin)},
+            {"components", lamps(r)},
+            {"children", parts.take()}};
+  }
+
+  // Warm lamps under the ceiling, one for every 7 m of a long room, for the
+  // windowed picture only.
+  json lamps(const Room& r) const {
+    const bool long_x = r.rect.x.length() >= r.rect.z.length();
+    const double length = long_x ? r.rect.x.length() : r.rect.z.length();
+    const auto n = static_cast<int>(std::ceil(length / 7));
+    const double range =
+        std::clamp(std::min(r.rect.x.length(), r.rect.z.length()) * 0.6 + 3.5, 4.5, 7.0);
+    json out = json::array();
+    for (int i = 0; i < n; ++i) {
+      double along = length * ((i + 0.5) / n - 0.5);
+      V3 at{long_x ? along : 0, p_.ceiling_height - 0.35, long_x ? 0 : along};
+      out.push_back({{"type", "Light"},
+                     {"offset", to_json(at)},
+                     {"range", std::round(range * 10) / 10},
+                     {"intensity", 1.4}});
+    }
+    return out;
   }
 
   // The room's own lining inside its rectangle and, where the side faces
@@ -137,7 +163,8 @@ class Builder {
       const WallPiece& w = pieces[i];
       parts.box(r.name + " wall " + side + " " + std::to_string(i + 1),
                 wall_center(s, w.along, lining_band, y + w.bottom, y + w.top),
-                wall_size(s, w.along, lining_band, w.bottom, w.top), r.wall_color);
+                wall_size(s, w.along, lining_band, w.bottom, w.top), r.wall_color, {},
+                r.wall_material);
     }
 
     std::size_t n = 0;
@@ -154,7 +181,8 @@ class Builder {
       for (const WallPiece& w : cut_wall(stretch, h, holes))
         parts.box(r.name + " facade " + side + " " + std::to_string(++n),
                   wall_center(s, w.along, facade_band, y + w.bottom, y + w.top),
-                  wall_size(s, w.along, facade_band, w.bottom, w.top), p_.facade_color);
+                  wall_size(s, w.along, facade_band, w.bottom, w.top), p_.facade_color, {},
+                  p_.facade_material);
     }
   }
 
@@ -164,7 +192,7 @@ class Builder {
     const double line = side_line(*p_.place(d.from), c->side);
     const double yaw = yaw_towards(opposite(c->side));  // swings into `from`
     V3 hinge = on_wall(c->side, d.at, line, y) - right_of(yaw) * (d.width / 2);
-    parts.add(door_leaf(yaw, d.width, p_.door_height, p_.door_color), hinge);
+    parts.add(door_leaf(yaw, d.width, p_.door_height, p_.door_color, p_.door_material), hinge);
   }
 
   void window(const Window& w, const Room& r, double y, Parts& parts) {
@@ -196,7 +224,8 @@ class Builder {
     const V3 up{-std::sin(pitch) * std::sin(psi), std::cos(pitch),
                 -std::sin(pitch) * std::cos(psi)};
     parts.box(s.name + " ramp", top_middle - up * (s.thickness / 2),
-              {across, s.thickness, std::hypot(run, rise)}, s.color, {-pitch * kRadToDeg, yaw, 0});
+              {across, s.thickness, std::hypot(run, rise)}, s.color, {-pitch * kRadToDeg, yaw, 0},
+              s.material);
 
     // Rails round the hole upstairs, except where one arrives and against walls.
     for (Side side : kSides) {
@@ -210,7 +239,7 @@ class Builder {
       along = {std::max(along.lo - t_, room_along.lo), std::min(along.hi + t_, room_along.hi)};
       parts.box(s.name + " rail " + side_name(side),
                 wall_center(side, along, band, y1, y1 + s.rail_height),
-                wall_size(side, along, band, 0, s.rail_height), s.rail_color);
+                wall_size(side, along, band, 0, s.rail_height), s.rail_color, {}, s.rail_material);
     }
     return {{"name", s.name}, {"position", to_json(origin)}, {"children", parts.take()}};
   }
@@ -218,7 +247,7 @@ class Builder {
   json area(const Area& a) {
     const V3 origin{a.rect.x.middle(), 0, a.rect.z.middle()};
     Parts parts(origin);
-    parts.slabs(a.name + " ground", {a.rect}, -p_.slab / 2, 0, a.color);
+    parts.slabs(a.name + " ground", {a.rect}, -p_.slab / 2, 0, a.color, a.material);
     for (const GardenWall& w : p_.garden_walls)
       if (w.area == a.name) garden_wall(w, a, parts);
     for (const Door& d : p_.doors)
@@ -236,7 +265,7 @@ class Builder {
     auto pieces = subtract(w.along(), holes);
     for (std::size_t i = 0; i < pieces.size(); ++i)
       parts.box(numbered(w.name, i, pieces.size()), wall_center(s, pieces[i], band, 0, w.height),
-                wall_size(s, pieces[i], band, 0, w.height), w.color);
+                wall_size(s, pieces[i], band, 0, w.height), w.color, {}, w.material);
     if (!w.gate) return;
 
     const double post = std::max(0.4, w.thickness + 0.1);
@@ -245,14 +274,14 @@ class Builder {
     for (std::size_t i = 0; i < 2; ++i)
       parts.box(w.name + " gate post " + std::to_string(i + 1),
                 wall_center(s, posts[i], post_band, 0, w.height + 0.3),
-                wall_size(s, posts[i], post_band, 0, w.height + 0.3), w.color);
+                wall_size(s, posts[i], post_band, 0, w.height + 0.3), w.color, {}, w.material);
     // The gate opens into the place that owns the wall.
     const double inside = along_x ? a.rect.z.middle() : a.rect.x.middle();
     const Side towards = along_x ? (inside > line ? Side::north : Side::south)
                                  : (inside > line ? Side::east : Side::west);
-    parts.add(
-        main_gate(yaw_towards(towards), w.gate->length(), w.height, w.thickness, p_.gate_color),
-        on_wall(s, w.gate->middle(), line, 0));
+    parts.add(main_gate(yaw_towards(towards), w.gate->length(), w.height, w.thickness,
+                        p_.gate_color, p_.gate_material),
+              on_wall(s, w.gate->middle(), line, 0));
   }
 
   const Plan& p_;

@@ -24,21 +24,23 @@ json swing(const std::string& state, double seconds, double degrees) {
 // A part the player opens, hinged at its origin: a box of `size` that starts
 // one gap along +X and `lift` up, swung by `animator`.
 json hinged_leaf(const std::string& name, double yaw, const V3& size, double lift,
-                 const Rgba& color, json animator) {
+                 const Rgba& color, json animator, const std::string& material = {}) {
   V3 middle{kLeafGap + size.x / 2, lift + size.y / 2, 0};
-  return {{"name", name},
-          {"tag", "Interactable"},
-          {"rotation", to_json(V3{0, yaw, 0})},
-          {"components", json::array({{{"type", "BoxCollider"},
-                                       {"size", to_json(size)},
-                                       {"center", to_json(middle)},
-                                       {"layer", kInteractableLayer}},
-                                      {{"type", "MeshRenderer"},
-                                       {"shape", "box"},
-                                       {"color", to_json(color)},
-                                       {"size", to_json(size)},
-                                       {"offset", to_json(middle)}},
-                                      std::move(animator)})}};
+  json o = {{"name", name},
+            {"tag", "Interactable"},
+            {"rotation", to_json(V3{0, yaw, 0})},
+            {"components", json::array({{{"type", "BoxCollider"},
+                                         {"size", to_json(size)},
+                                         {"center", to_json(middle)},
+                                         {"layer", kInteractableLayer}},
+                                        {{"type", "MeshRenderer"},
+                                         {"shape", "box"},
+                                         {"color", to_json(color)},
+                                         {"size", to_json(size)},
+                                         {"offset", to_json(middle)}},
+                                        std::move(animator)})}};
+  if (!material.empty()) o["components"][1]["material"] = material;
+  return o;
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ json to_json(const Rgba& c) {
 }
 
 json solid_box(const std::string& name, const V3& center, const V3& size, const Rgba& color,
-               const V3& rotation) {
+               const V3& rotation, const std::string& material) {
   json o = {{"name", name}, {"position", to_json(center)}};
   if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) o["rotation"] = to_json(rotation);
   o["components"] = json::array({{{"type", "BoxCollider"}, {"size", to_json(size)}},
@@ -61,6 +63,7 @@ json solid_box(const std::string& name, const V3& center, const V3& size, const 
                                   {"shape", "box"},
                                   {"color", to_json(color)},
                                   {"size", to_json(size)}}});
+  if (!material.empty()) o["components"][1]["material"] = material;
   return o;
 }
 
@@ -78,9 +81,11 @@ double yaw_towards(Side s) {
   return 0;
 }
 
-json door_leaf(double yaw, double width, double height, const Rgba& color) {
+json door_leaf(double yaw, double width, double height, const Rgba& color,
+               const std::string& material) {
   return hinged_leaf("door0", yaw, {width - 2 * kLeafGap, height - kLeafGap, 0.08}, 0, color,
-                     {{"type", "Animator"}, {"states", json::array({swing("dooranim", 1, -90)})}});
+                     {{"type", "Animator"}, {"states", json::array({swing("dooranim", 1, -90)})}},
+                     material);
 }
 
 json window_pane(const std::string& name, double yaw, double width, double height,
@@ -94,7 +99,8 @@ json window_pane(const std::string& name, double yaw, double width, double heigh
                       {"default_state", "open"}});
 }
 
-json main_gate(double yaw, double width, double height, double thickness, const Rgba& color) {
+json main_gate(double yaw, double width, double height, double thickness, const Rgba& color,
+               const std::string& material) {
   V3 bars{width - 2 * kLeafGap, height - kLeafGap, 0.06};
   V3 middle{kLeafGap + bars.x / 2, bars.y / 2, 0};
   json mian = {
@@ -112,6 +118,7 @@ json main_gate(double yaw, double width, double height, double thickness, const 
                      {"clip", "gate"},
                      {"play_on_enable", true},
                      {"enabled", false}}})}};
+  if (!material.empty()) mian["components"][0]["material"] = material;
   return {{"name", "gate"},
           {"tag", "Interactable"},
           {"rotation", to_json(V3{0, yaw, 0})},

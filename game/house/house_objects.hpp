@@ -25,8 +25,10 @@ nlohmann::json to_json(const V3& v);
 nlohmann::json to_json(const Rgba& c);
 
 // A solid box: BoxCollider and MeshRenderer of the same size, on layer 0.
+// `material` (may be empty) names its surface in scenes/materials.json.
 nlohmann::json solid_box(const std::string& name, const V3& center, const V3& size,
-                         const Rgba& color, const V3& rotation = {});
+                         const Rgba& color, const V3& rotation = {},
+                         const std::string& material = {});
 
 // Yaw (degrees about Y) that turns an object's forward (+Z) towards `s`.
 double yaw_towards(Side s);
@@ -35,13 +37,14 @@ double yaw_towards(Side s);
 // caller places) and reaches `width` along the object's +X.
 //
 // A door leaf standing on the floor; "dooranim" swings it towards its +Z.
-nlohmann::json door_leaf(double yaw, double width, double height, const Rgba& color);
+nlohmann::json door_leaf(double yaw, double width, double height, const Rgba& color,
+                         const std::string& material = {});
 // A window pane from the sill up; switching its animator on swings it open towards +Z.
 nlohmann::json window_pane(const std::string& name, double yaw, double width, double height,
                            const Rgba& color);
 // The main gate across its opening, origin in the middle; its part "mian"
 // swings towards the gate's +Z.
 nlohmann::json main_gate(double yaw, double width, double height, double thickness,
-                         const Rgba& color);
+                         const Rgba& color, const std::string& material = {});
 
 }  // namespace ph::house

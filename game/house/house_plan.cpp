@@ -238,7 +238,8 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
   Entry top(doc, "plan", errors);
   if (!top.ok()) return std::nullopt;
   top.only({"wall_thickness", "ceiling_height", "slab", "door_height", "window_sill", "window_top",
-            "colors", "floors", "rooms", "outside", "doors", "windows", "stairs", "garden_walls"});
+            "colors", "materials", "floors", "rooms", "outside", "doors", "windows", "stairs",
+            "garden_walls"});
   Plan p;
   top.positive("wall_thickness", p.wall_thickness);
   top.positive("ceiling_height", p.ceiling_height);
@@ -255,6 +256,14 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
     colors->color("gate", p.gate_color);
     if (!colors->ok()) top.spoil();
   }
+  if (auto materials = top.child("materials", false); materials && materials->ok()) {
+    materials->only({"facade", "ceiling", "door", "gate"});
+    materials->text("facade", p.facade_material, false);
+    materials->text("ceiling", p.ceiling_material, false);
+    materials->text("door", p.door_material, false);
+    materials->text("gate", p.gate_material, false);
+    if (!materials->ok()) top.spoil();
+  }
   bool ok = top.ok();
   ok &= each(doc, "floors", true, errors, [&](Entry& e) {
     Floor f;
@@ -266,7 +275,10 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
   ok &= each(doc, "rooms", true, errors, [&](Entry& e) {
     Room r;
     e.name(r.name);
-    e.only({"name", "floor", "x", "z", "wall_color", "floor_color"});
+    e.only({"name", "floor", "x", "z", "wall_color", "floor_color", "wall_material",
+            "floor_material"});
+    e.text("wall_material", r.wall_material, false);
+    e.text("floor_material", r.floor_material, false);
     e.text("floor", r.floor);
     e.rect(r.rect);
     e.color("wall_color", r.wall_color);
@@ -276,7 +288,8 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
   ok &= each(doc, "outside", true, errors, [&](Entry& e) {
     Area a;
     e.name(a.name);
-    e.only({"name", "x", "z", "color"});
+    e.only({"name", "x", "z", "color", "material"});
+    e.text("material", a.material, false);
     e.rect(a.rect);
     e.color("color", a.color);
     p.outside.push_back(a);
@@ -311,7 +324,9 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
     Stairs s;
     e.name(s.name);
     e.only({"name", "from", "to", "x", "z", "rises_towards", "thickness", "rail_height", "color",
-            "rail_color"});
+            "rail_color", "material", "rail_material"});
+    e.text("material", s.material, false);
+    e.text("rail_material", s.rail_material, false);
     e.text("from", s.from);
     e.text("to", s.to);
     e.rect(s.rect);
@@ -325,7 +340,8 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
   ok &= each(doc, "garden_walls", false, errors, [&](Entry& e) {
     GardenWall w;
     e.name(w.name);
-    e.only({"name", "area", "from", "to", "height", "thickness", "color", "gate"});
+    e.only({"name", "area", "from", "to", "height", "thickness", "color", "material", "gate"});
+    e.text("material", w.material, false);
     e.text("area", w.area);
     e.point("from", w.from_x, w.from_z);
     e.point("to", w.to_x, w.to_z);

@@ -32,6 +32,8 @@ struct Room {
   Rect rect;
   Rgba wall_color{};
   Rgba floor_color{};
+  // Names from scenes/materials.json for the windowed picture; may be empty.
+  std::string wall_material, floor_material;
 };
 
 // A place outside at ground level: a garden or the road.
@@ -39,6 +41,7 @@ struct Area {
   std::string name;
   Rect rect;
   Rgba color{};
+  std::string material;
 };
 
 struct Door {
@@ -65,6 +68,7 @@ struct Stairs {
   double rail_height = 1;
   Rgba color{};
   Rgba rail_color{};
+  std::string material, rail_material;
 };
 
 // A straight garden wall or fence, at most one of them with the main gate.
@@ -75,6 +79,7 @@ struct GardenWall {
   double height = 2;
   double thickness = 0.2;
   Rgba color{};
+  std::string material;
   std::optional<Span> gate;  // along the wall
 
   // Runs along x when both ends share a z; check_plan refuses a slanted wall.
@@ -91,6 +96,7 @@ struct Plan {
   double window_sill = 0.9;
   double window_top = 2.1;
   Rgba facade_color{}, ceiling_color{}, door_color{}, window_color{}, gate_color{};
+  std::string facade_material, ceiling_material, door_material, gate_material;
   std::vector<Floor> floors;
   std::vector<Room> rooms;
   std::vector<Area> outside;

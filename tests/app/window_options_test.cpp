@@ -23,6 +23,9 @@ TEST(WindowOptions, ScreenshotFramesAndSizeParse) {
   ASSERT_TRUE(parse_options({"--look-sensitivity", "2.5", "--invert-y"}, l, error)) << error;
   EXPECT_EQ(l.look_sensitivity, 2.5);
   EXPECT_TRUE(l.invert_y);
+  Options q;
+  ASSERT_TRUE(parse_options({"--quality", "high"}, q, error)) << error;
+  EXPECT_EQ(q.quality, "high");
 }
 
 TEST(WindowOptions, MismatchedOrBadFlagsAreRefused) {
@@ -44,6 +47,8 @@ TEST(WindowOptions, MismatchedOrBadFlagsAreRefused) {
            Case{{"--size", "wide"}, "--size wants"},
            Case{{"--look-sensitivity", "0"}, "--look-sensitivity wants"},
            Case{{"--look-sensitivity", "inf"}, "--look-sensitivity wants"},
+           Case{{"--quality", "medium"}, "--quality wants low or high"},
+           Case{{"--headless", "--quality", "low"}, "need the window"},
        }) {
     Options o;
     std::string error;
