@@ -128,8 +128,9 @@ void call_ad_display(ScenarioRunner& r, const std::string& name, std::size_t wor
       {"hideLargeBanner", [](AdDisplayService& d) { d.hideLargeBanner(); }},
       {"showRewardedVideoForCoins", [](AdDisplayService& d) { d.showRewardedVideoForCoins(); }},
   };
-  for (const auto& [op_name, op] : operations) {
+  for (const auto& [op_name, operation] : operations) {
     if (op_name != name) continue;
+    Operation op = operation;
     if (words == 2) {
       fail = Failure{"call: AdDisplayService." + name + " takes no int"};
       return;

@@ -30,9 +30,6 @@ struct Attempt {
 // never wait (the backend sets the timeout to 0 afterwards).
 constexpr int kOpenBusyTimeoutMs = 200;
 
-// SQLite's files next to the database.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
 // Rows the store cannot hold: what read_rows() drops, as SQL.
 constexpr const char* kDeleteBadRows =
     "DELETE FROM settings WHERE typeof(key) <> 'text' OR typeof(value) NOT IN ('integer', 'text') "
