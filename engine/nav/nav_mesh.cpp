@@ -392,7 +392,9 @@ std::unique_ptr<NavMesh> NavMesh::build_tiled(const NavGeometry& geometry,
     };
     for (int tz = first(lo[1], bmin[2], tiles_z); tz <= last(hi[1], bmin[2], tiles_z); ++tz)
       for (int tx = first(lo[0], bmin[0], tiles_x); tx <= last(hi[0], bmin[0], tiles_x); ++tx)
-        tile_tris[static_cast<std::size_t>(tz * tiles_x + tx)].push_back(t);
+        tile_tris[static_cast<std::size_t>(tz) * static_cast<std::size_t>(tiles_x) +
+                  static_cast<std::size_t>(tx)]
+            .push_back(t);
   }
 
   std::unique_ptr<NavMesh> nav(new NavMesh());
@@ -414,7 +416,9 @@ std::unique_ptr<NavMesh> NavMesh::build_tiled(const NavGeometry& geometry,
   std::vector<unsigned char> tile_areas;
   for (int tz = 0; tz < tiles_z; ++tz)
     for (int tx = 0; tx < tiles_x; ++tx) {
-      const std::vector<int>& mine = tile_tris[static_cast<std::size_t>(tz * tiles_x + tx)];
+      const std::vector<int>& mine =
+          tile_tris[static_cast<std::size_t>(tz) * static_cast<std::size_t>(tiles_x) +
+                    static_cast<std::size_t>(tx)];
       if (mine.empty()) continue;
       NavHash key;
       key.value(settings);

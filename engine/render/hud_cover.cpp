@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace ph::render {
 namespace {
+
+// Member by member: floats have more than one representation of a value.
+bool same(const UiVertex& a, const UiVertex& b) {
+  return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.soft == b.soft &&
+         std::equal(std::begin(a.color), std::end(a.color), std::begin(b.color));
+}
 
 std::uint64_t mix_in(std::uint64_t h, const void* data, std::size_t n) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -52,7 +59,8 @@ std::optional<ScreenRect> HudCover::changed(const std::vector<UiVertex>& before,
   }
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (std::size_t t = 0; t + 2 < v.size(); t += 3) {
-    if (std::memcmp(&v[t], &before[t], 3 * sizeof(UiVertex)) == 0) continue;
+    if (same(v[t], before[t]) && same(v[t + 1], before[t + 1]) && same(v[t + 2], before[t + 2]))
+      continue;
     for (std::size_t k = t; k < t + 3; ++k)
       for (const UiVertex* p : {&v[k], &before[k]}) {
         x0 = std::min(x0, p->x);

@@ -245,7 +245,8 @@ std::optional<MaterialTable> MaterialTable::parse(const json& doc, std::string& 
     error = "wants an object with \"materials\": {name: {...}}";
     return std::nullopt;
   }
-  for (const auto& [name, d] : doc["materials"].items()) {
+  for (const auto& [material_name, d] : doc["materials"].items()) {
+    const std::string& name = material_name;  // lambdas cannot capture a structured binding
     auto fail = [&](const std::string& what) {
       error = "material \"" + name + "\": " + what;
       return std::nullopt;
@@ -255,7 +256,8 @@ std::optional<MaterialTable> MaterialTable::parse(const json& doc, std::string& 
     Material m;
     m.name = name;
     m.seed = static_cast<std::uint32_t>(table.materials_.size());
-    for (const auto& [key, v] : d.items()) {
+    for (const auto& [key, value] : d.items()) {
+      const nlohmann::json& v = value;
       if (key == "pattern") {
         auto it = std::find_if(kPatterns.begin(), kPatterns.end(), [&](const auto& p) {
           return v.is_string() && p.first == v.get<std::string>();
