@@ -18,6 +18,20 @@
 namespace ph::app {
 namespace {
 
+// The address sanitizer holds freed memory back (its quarantine), so there
+// the resident size grows by design; the live counts still show a leak.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeTellsLeaks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeTellsLeaks = false;
+#else
+constexpr bool kResidentSizeTellsLeaks = true;
+#endif
+#else
+constexpr bool kResidentSizeTellsLeaks = true;
+#endif
+
 // "VmHWM:   123456 kB" -> 123456.
 double status_kb(const std::string& field) {
   std::ifstream in("/proc/self/status");
@@ -105,7 +119,8 @@ int run_soak(Engine& engine, const SoakSettings& settings, std::ostream& out) {
     if (baseline && now.open_files != baseline->open_files)
       problems += " FILES: " + std::to_string(now.open_files) + " open, " +
                   std::to_string(baseline->open_files) + " after the first stage;";
-    if (baseline && now.rss_mb > baseline->rss_mb + settings.rss_slack_mb)
+    if (kResidentSizeTellsLeaks && baseline &&
+        now.rss_mb > baseline->rss_mb + settings.rss_slack_mb)
       problems +=
           " MEMORY: " + mb(now.rss_mb) + ", " + mb(baseline->rss_mb) + " after the first stage;";
     out << "soak: " << std::fixed << std::setprecision(1) << elapsed() << " s " << name << " "
