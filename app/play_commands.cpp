@@ -142,6 +142,12 @@ QueryValue adcount(ScenarioRunner& r, const Args& a, std::optional<Failure>&) {
   return QueryValue::of_int(r.ads().count(a[0].text));
 }
 
+QueryValue teacher_state(ScenarioRunner& r, const Args&, std::optional<Failure>&) {
+  Scene* s = r.engine().scene();
+  TeacherAI* t = s ? s->find_component<TeacherAI>() : nullptr;
+  return t ? QueryValue::of_word(t->state_name()) : QueryValue::none();
+}
+
 constexpr ScenarioRunner::ActionRow kActions[] = {
     {"goto", 1, 1, go_to},          {"look", 1, 1, look},
     {"move", 2, 2, move},           {"turn", 2, 2, turn},
@@ -151,6 +157,7 @@ constexpr ScenarioRunner::ActionRow kActions[] = {
 
 constexpr ScenarioRunner::QueryRow kQueries[] = {
     {"adcount", 1, adcount},
+    {"teacher", 0, teacher_state},
 };
 
 }  // namespace
