@@ -84,6 +84,17 @@ const Flag kFlags[] = {
        o.seed = s;
        return true;
      }},
+    {"--difficulty", "LEVEL", "the teacher: easy, normal or hard (kept in the store)",
+     "easy, normal or hard",
+     [](Options& o, const std::string& v) {
+       static constexpr const char* kNames[] = {"easy", "normal", "hard"};
+       for (int i = 0; i < 3; ++i)
+         if (v == kNames[i]) {
+           o.difficulty = i;
+           return true;
+         }
+       return false;
+     }},
     {"--log-level", "LEVEL", "debug, info, warn, error or off", "", set_text<&Options::log_level>},
     {"--autoplay", "", "headless: the bot plays --scene, else scene1 to scene15", "",
      set_switch<&Options::autoplay>},

@@ -19,6 +19,7 @@ struct Options {
   std::string data;
   std::string ads = "ready";
   std::optional<std::uint32_t> seed;
+  std::optional<int> difficulty;  // the teacher's: 0 easy, 1 normal, 2 hard; stored
   std::string log_level;
   bool autoplay = false;          // the bot plays the stage(s)
   bool autoplay_teacher = false;  // and the teacher hunts it
