@@ -100,6 +100,8 @@ const Flag kFlags[] = {
      set_switch<&Options::autoplay>},
     {"--autoplay-teacher", "", "with --autoplay: the teacher is not frozen", "",
      set_switch<&Options::autoplay_teacher>},
+    {"--autoplay-report", "FILE", "with --autoplay: write a JSON table of the stages to FILE", "",
+     set_text<&Options::autoplay_report>},
     {"--size", "WxH", "the window's size (default 1280x720)", "WIDTHxHEIGHT, such as 1280x720",
      [](Options& o, const std::string& v) { return parse_size(v, o.width, o.height); }},
     {"--screenshot", "PNG",

@@ -23,6 +23,7 @@ struct Options {
   std::string log_level;
   bool autoplay = false;          // the bot plays the stage(s)
   bool autoplay_teacher = false;  // and the teacher hunts it
+  std::string autoplay_report;    // a JSON table of the stages it played
   // The window.
   std::string screenshot;              // PNG to write, then quit
   std::optional<double> after;         // game seconds before the screenshot
