@@ -124,7 +124,8 @@ void TeacherAI::start() {
   log_info("teacher: awake, ", signal_key, " = ", store().get_int(signal_key));
   if (attack) attack->set_active(false);
   apply_difficulty(game::keys::difficulty_level(store()));
-  if (store().get_int(game::keys::practice) == 1) {
+  practice_ = store().get_int(game::keys::practice) == 1;
+  if (practice_) {
     log_info("teacher: practice, she stays away");
     object().set_active(false);
     return;
@@ -247,6 +248,10 @@ void TeacherAI::raise_attack_flag() {
 }
 
 void TeacherAI::tick() {
+  if (practice_) {
+    object().set_active(false);  // also if something wakes her again
+    return;
+  }
   if (attack_flag_ || frozen() || !target) return;
   double now = time().time();
   float dt = static_cast<float>(time().delta_time());

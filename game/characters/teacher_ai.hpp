@@ -99,6 +99,7 @@ class TeacherAI : public Script {
   Cue capture_cue_ = Cue::none;
   float awareness_ = 0;
   bool attack_flag_ = false;
+  bool practice_ = false;
 };
 
 // On the teacher's attack object: switching it on is the attack.
