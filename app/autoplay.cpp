@@ -1,8 +1,13 @@
 #include "app/autoplay.hpp"
 
+#include <chrono>
+#include <cmath>
+#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "app/autoplay_bot.hpp"
 #include "app/recorder.hpp"
@@ -94,6 +99,7 @@ bool Autoplay::Bot::step(double dt) {
   walked_ += flat_distance(feet(), last_feet_);
   last_feet_ = feet();
   if (phase_ != Phase::start && phase_ != Phase::intro && caught()) return false;
+  if (evade()) return true;
   // One handler a phase. A switch rather than a table of member pointers:
   // GCC 12's undefined-behaviour sanitizer misreads an index into such a table.
   switch (phase_) {
@@ -205,10 +211,35 @@ int run_autoplay(Engine& engine, const std::string& scene, const AutoplaySetting
     for (int stage = 1; stage <= 15; ++stage) scenes.push_back("scene" + std::to_string(stage));
   }
   bool all_done = true;
+  nlohmann::json table = nlohmann::json::array();
   for (const auto& s : scenes) {
+    auto wall_start = std::chrono::steady_clock::now();
     AutoplayResult r = autoplay_scene(engine, s, settings, 1.0 / 60.0, recorder);
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     out << r.summary() << std::endl;
     all_done = all_done && r.done();
+    const TeacherAI* t = engine.scene() ? engine.scene()->find_component<TeacherAI>() : nullptr;
+    bool caught = t && t->attacking();
+    bool touched = !caught && engine.scene() && active(*engine.scene(), "hathwalabacha");
+    table.push_back({{"scene", s},
+                     {"stage", r.stage},
+                     {"finished", r.done()},
+                     {"caught", caught || touched},
+                     {"how", caught    ? TeacherAI::cue_text(t->capture_cue())
+                             : touched ? "She bumped into you"
+                                       : ""},
+                     {"step", r.done() ? "" : r.step},
+                     {"game_seconds", std::round(r.seconds * 10) / 10},
+                     {"wall_seconds", std::round(wall * 100) / 100}});
+  }
+  if (!settings.report.empty()) {
+    std::ofstream file(settings.report);
+    file << table.dump(2) << "\n";
+    if (!file) {
+      log_error("autoplay: cannot write the report to ", settings.report);
+      return 2;
+    }
   }
   return all_done ? 0 : 1;
 }

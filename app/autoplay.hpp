@@ -33,6 +33,8 @@ struct AutoplaySettings {
   bool freeze_teacher = true;   // the engine flag "teacher_frozen": a run about the pranks
   float turn_rate = 240;        // degrees per second, a quick human turn
   double step_time_limit = 90;  // game seconds before the bot gives up a step
+  // Where --autoplay-report writes its table of stages as JSON; empty: none.
+  std::string report;
   // Told of each button the bot presses (a recording).
   std::function<void(const Button&)> on_press;
 };

@@ -141,6 +141,13 @@ class Autoplay::Bot {
   // What the crosshair is on, for messages.
   std::string in_sight();
 
+  // Out of the teacher's way (autoplay_evade.cpp): true when it has taken
+  // this frame's input.
+  bool evade();
+  std::optional<Vec3> teacher_marker();
+  std::string teacher_word();
+  bool hidden_from(Vec3 her, Vec3 spot);
+
   // Walking (autoplay_walking.cpp).
   bool plan(Vec3 goal, float arrive);
   bool replan() { return plan(route_.goal, route_.arrive); }
@@ -189,6 +196,10 @@ class Autoplay::Bot {
   bool door_pressed_ = false;
   double door_pressed_at_ = 0;
   std::vector<const SceneObject*> doors_tried_;
+
+  bool fleeing_ = false;
+  double flee_started_ = 0;
+  double hidden_since_ = -1;
 };
 
 }  // namespace ph::app

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   if (options.autoplay) {
     AutoplaySettings bot;
     bot.freeze_teacher = !options.autoplay_teacher;
+    bot.report = options.autoplay_report;
     return run_autoplay(*rt->engine, options.scene, bot, std::cout, rt->recorder);
   }
 

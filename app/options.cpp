@@ -87,6 +87,17 @@ const Flag kFlags[] = {
        o.seed = s;
        return true;
      }},
+    {"--difficulty", "LEVEL", "the teacher: easy, normal or hard (kept in the store)",
+     "easy, normal or hard",
+     [](Options& o, const std::string& v) {
+       static constexpr const char* kNames[] = {"easy", "normal", "hard"};
+       for (int i = 0; i < 3; ++i)
+         if (v == kNames[i]) {
+           o.difficulty = i;
+           return true;
+         }
+       return false;
+     }},
     {"--log-level", "LEVEL", "debug, info, warn, error or off", "", set_text<&Options::log_level>},
     {"--autoplay", "", "headless: the bot plays --scene, else scene1 to scene15", "",
      set_switch<&Options::autoplay>},
@@ -100,6 +111,8 @@ const Flag kFlags[] = {
        o.soak = s;
        return true;
      }},
+    {"--autoplay-report", "FILE", "with --autoplay: write a JSON table of the stages to FILE", "",
+     set_text<&Options::autoplay_report>},
     {"--size", "WxH", "the window's size (default 1280x720)", "WIDTHxHEIGHT, such as 1280x720",
      [](Options& o, const std::string& v) { return parse_size(v, o.width, o.height); }},
     {"--screenshot", "PNG",

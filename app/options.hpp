@@ -20,10 +20,12 @@ struct Options {
   std::string data;
   std::string ads = "ready";
   std::optional<std::uint32_t> seed;
+  std::optional<int> difficulty;  // the teacher's: 0 easy, 1 normal, 2 hard; stored
   std::string log_level;
   bool autoplay = false;          // the bot plays the stage(s)
   bool autoplay_teacher = false;  // and the teacher hunts it
   std::optional<double> soak;     // game seconds of the soak (tools/soak)
+  std::string autoplay_report;    // a JSON table of the stages it played
   // The window.
   std::string screenshot;              // PNG to write, then quit
   std::optional<double> after;         // game seconds before the screenshot

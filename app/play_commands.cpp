@@ -111,6 +111,14 @@ void teacher(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   r.engine().set_flag(kTeacherFrozenFlag, a[0].text == "off");
 }
 
+void sneak(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  if (a[0].text != "off" && a[0].text != "on") {
+    fail = Failure{"sneak wants on or off"};
+    return;
+  }
+  r.engine().input().set_sneak(a[0].text == "on");
+}
+
 void setactive(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   SceneObject* o = needed_object(r, a[0], "setactive", fail);
   if (!o) return;
@@ -142,15 +150,21 @@ QueryValue adcount(ScenarioRunner& r, const Args& a, std::optional<Failure>&) {
   return QueryValue::of_int(r.ads().count(a[0].text));
 }
 
+QueryValue teacher_state(ScenarioRunner& r, const Args&, std::optional<Failure>&) {
+  Scene* s = r.engine().scene();
+  TeacherAI* t = s ? s->find_component<TeacherAI>() : nullptr;
+  return t ? QueryValue::of_word(t->state_name()) : QueryValue::none();
+}
+
 constexpr ScenarioRunner::ActionRow kActions[] = {
-    {"goto", 1, 1, go_to},          {"look", 1, 1, look},
-    {"move", 2, 2, move},           {"turn", 2, 2, turn},
-    {"jump", 0, 0, jump},           {"teacher", 1, 1, teacher},
-    {"setactive", 2, 2, setactive}, {"setenabled", 3, 3, setenabled},
+    {"goto", 1, 1, go_to},  {"look", 1, 1, look},           {"move", 2, 2, move},
+    {"turn", 2, 2, turn},   {"jump", 0, 0, jump},           {"teacher", 1, 1, teacher},
+    {"sneak", 1, 1, sneak}, {"setactive", 2, 2, setactive}, {"setenabled", 3, 3, setenabled},
 };
 
 constexpr ScenarioRunner::QueryRow kQueries[] = {
     {"adcount", 1, adcount},
+    {"teacher", 0, teacher_state},
 };
 
 }  // namespace

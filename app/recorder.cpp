@@ -186,6 +186,10 @@ void Recorder::on_frame(double dt) {
     Vec2 look = in.pending_look();
     if (look != Vec2{}) note("input look " + exact(look.x) + " " + exact(look.y));
     if (in.jump_pending()) note("input jump");
+    if (sneak_ != in.sneak()) {
+      sneak_ = in.sneak();
+      note(sneak_ ? "sneak on" : "sneak off");
+    }
   }
   bool new_time = !frame_time_ || *frame_time_ != dt;
   if (!pending_.empty() || new_time || scene_ || run_ >= kLongestRun) write_run();

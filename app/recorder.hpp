@@ -70,6 +70,7 @@ class Recorder final : public DesktopControls::Listener, public ScenarioRunner::
   std::int64_t run_ = 0;
   bool watch_input_ = false;
   std::optional<Vec2> move_;
+  bool sneak_ = false;
   int in_action_ = 0;
   bool finished_ = false;
 };

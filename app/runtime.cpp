@@ -6,6 +6,7 @@
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/services.hpp"
+#include "game/state/keys.hpp"
 
 namespace ph::app {
 namespace fs = std::filesystem;
@@ -70,6 +71,7 @@ std::unique_ptr<Runtime> make_runtime(const Options& options, std::vector<std::s
   rt->story_errors = std::move(problems.stories);
   if (auto mode = parse_ad_mode(options.ads)) rt->ads->set_mode(*mode);
   if (options.seed) rt->engine->seed(*options.seed);
+  if (options.difficulty) rt->engine->store().set_int(game::keys::difficulty, *options.difficulty);
   return rt;
 }
 

@@ -23,6 +23,7 @@ ph::PointerControls pointer_controls() {
   return {.stick = "movestick",
           .look = "lookarea",
           .jump = "Jump",
+          .sneak = "Sneak",
           .e_button = "trapbtn",
           .f_button = "openbutton",
           .escape_script = "UISCRIPT",

@@ -12,11 +12,14 @@ class Input {
   void set_move(Vec2 stick);    // x right, y forward, each -1..1; held
   void add_look(Vec2 degrees);  // x right, y up; summed until the next frame
   void press_jump() { jump_pending_ = true; }
+  // Held sneak (a key or the touch button beside Jump).
+  void set_sneak(bool on) { sneak_ = on; }
 
   // Reading (during a frame).
   Vec2 move() const { return move_; }
   Vec2 look() const { return look_; }            // this frame's turn
   bool jump_down() const { return jump_down_; }  // went down in this frame
+  bool sneak() const { return sneak_; }
 
   // What the next frame will latch (a recording reads it).
   Vec2 pending_look() const { return look_pending_; }
@@ -31,6 +34,7 @@ class Input {
   Vec2 look_{};
   bool jump_pending_ = false;
   bool jump_down_ = false;
+  bool sneak_ = false;
 };
 
 }  // namespace ph

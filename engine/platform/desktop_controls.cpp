@@ -17,7 +17,7 @@ struct NamedKey {
   std::optional<Key> key;  // none: Tab, the window's own
 };
 
-constexpr std::array<NamedKey, 13> kKeys{{
+constexpr std::array<NamedKey, 17> kKeys{{
     {"W", Key::W},
     {"A", Key::A},
     {"S", Key::S},
@@ -30,6 +30,10 @@ constexpr std::array<NamedKey, 13> kKeys{{
     {"E", Key::E},
     {"F", Key::F},
     {"Escape", Key::Escape},
+    {"C", Key::C},
+    {"Ctrl", Key::Ctrl},
+    {"Left Ctrl", Key::Ctrl},
+    {"Right Ctrl", Key::Ctrl},
     {DesktopControls::kLookToggle, std::nullopt},
 }};
 

@@ -28,6 +28,8 @@ PH_DESCRIBE_TYPE(FirstPersonController) {
   t.field("look_limit", &FirstPersonController::look_limit);
   t.field("look_sensitivity", &FirstPersonController::look_sensitivity);
   t.field("invert_y", &FirstPersonController::invert_y);
+  t.field("sneak_factor", &FirstPersonController::sneak_factor);
+  t.field("sneak_drop", &FirstPersonController::sneak_drop);
   t.field("foot_key", &FirstPersonController::foot_key);
 }
 
@@ -36,7 +38,10 @@ void FirstPersonController::start() {
   capsule_ = object().get<CapsuleCollider>();
   if (!body_ || !capsule_)
     log_warn("player \"", object().path(), "\" needs a Rigidbody and a CapsuleCollider");
-  if (camera) pitch_ = camera->local_rotation().to_euler().x;
+  if (camera) {
+    pitch_ = camera->local_rotation().to_euler().x;
+    eye_height_ = camera->local_position().y;
+  }
 }
 
 void FirstPersonController::tick() {
@@ -46,6 +51,17 @@ void FirstPersonController::tick() {
   if (look.y != 0 && camera) {
     pitch_ = std::clamp(pitch_ + (invert_y ? look.y : -look.y), -look_limit, look_limit);
     camera->set_local_rotation(Quat::euler({pitch_, 0, 0}));
+  }
+  sneaking_ = in.sneak();
+  if (camera) {
+    // The head sinks and rises smoothly rather than in one frame.
+    Vec3 p = camera->local_position();
+    float want = sneaking_ ? eye_height_ - sneak_drop : eye_height_;
+    float step = 3.0f * static_cast<float>(time().unscaled_delta_time());
+    if (std::fabs(want - p.y) > 1e-4f) {
+      p.y = want > p.y ? std::min(want, p.y + step) : std::max(want, p.y - step);
+      camera->set_local_position(p);
+    }
   }
   if (in.jump_down() && !jump_pending_) {
     jump_pending_ = true;
@@ -74,7 +90,8 @@ void FirstPersonController::physics_step() {
   Vec2 stick = engine().input().move();
   bool moving = std::fabs(stick.x) > FLT_MIN || std::fabs(stick.y) > FLT_MIN;
   if (moving && (grounded_ || air_control)) {
-    set_walking(true);
+    // Silent in the air from take-off to landing, and silent on tiptoe.
+    set_walking(!jumping_ && !sneaking_);
     Quat facing = object().rotation();
     Vec3 fwd = facing.forward();
     Vec3 right = facing.right();
@@ -83,7 +100,7 @@ void FirstPersonController::physics_step() {
     right = normalized(right);
     Vec3 wish = right * stick.x + fwd * stick.y;
     if (length(wish) > 1) wish = normalized(wish);
-    Vec3 target = wish * walk_speed;
+    Vec3 target = wish * (sneaking_ ? walk_speed * sneak_factor : walk_speed);
     Vec3 horizontal{v.x, 0, v.z};
     Vec3 change = target - horizontal;
     float max_change = acceleration * static_cast<float>(time().fixed_delta_time());

@@ -24,7 +24,9 @@ class FirstPersonController : public Script {
   float look_limit = 85;          // degrees up and down
   float look_sensitivity = 1.0f;  // factor on look degrees
   bool invert_y = false;
-  std::string foot_key;  // empty: the flag is not written
+  float sneak_factor = 0.5f;  // of the walking speed while sneaking
+  float sneak_drop = 0.5f;    // how far the camera sinks while sneaking, metres
+  std::string foot_key;       // empty: the flag is not written
 
   void start() override;
   void tick() override;
@@ -32,6 +34,7 @@ class FirstPersonController : public Script {
 
   bool grounded() const { return grounded_; }
   bool jumping() const { return jumping_; }
+  bool sneaking() const { return sneaking_; }
   float pitch() const { return pitch_; }
   // Faces the body and the head so that the camera looks at `point`.
   void look_at(Vec3 point);
@@ -50,6 +53,8 @@ class FirstPersonController : public Script {
   bool jumping_ = false;
   bool grounded_ = false;
   double jump_started_ = -1;
+  bool sneaking_ = false;
+  float eye_height_ = 0;  // the camera's standing height
 };
 
 }  // namespace ph

@@ -90,9 +90,10 @@ void PointerInput::pointer_down(int id, float x, float y) {
   const SceneObject* stick = control(controls_.stick);
   const SceneObject* look = control(controls_.look);
   const SceneObject* jump = control(controls_.jump);
+  const SceneObject* sneak = control(controls_.sneak);
   auto control_of = [&](const SceneObject* o) -> const SceneObject* {
     for (; o; o = o->parent())
-      if (o == stick || o == look || o == jump) return o;
+      if (o == stick || o == look || o == jump || (sneak && o == sneak)) return o;
     return nullptr;
   };
   // The look area is drawn clear, so it takes presses by name.
@@ -102,6 +103,10 @@ void PointerInput::pointer_down(int id, float x, float y) {
   if (!hit) return;
   if (hit == jump) {
     engine_.input().press_jump();
+  } else if (sneak && hit == sneak) {
+    touch.role = Role::sneak;
+    touch.control = sneak;
+    push_sneak();
   } else if (hit == stick) {
     bool stick_held = std::any_of(touches_.begin(), touches_.end(),
                                   [](const auto& t) { return t.second.role == Role::stick; });
@@ -137,12 +142,14 @@ void PointerInput::pointer_up(int id, float x, float y) {
   pointer_move(id, x, y);
   touches_.erase(id);
   push_stick();
+  push_sneak();
 }
 
 void PointerInput::release_all() {
   touches_.clear();
   keys_ = 0;
   push_stick();
+  push_sneak();
 }
 
 void PointerInput::key_down(Key key) {
@@ -167,6 +174,10 @@ void PointerInput::key_down(Key key) {
     case Key::Escape:
       press_pause();
       break;
+    case Key::C:
+    case Key::Ctrl:
+      push_sneak();
+      break;
     default:
       push_stick();
       break;
@@ -176,6 +187,7 @@ void PointerInput::key_down(Key key) {
 void PointerInput::key_up(Key key) {
   keys_ &= ~bit(key);
   push_stick();
+  push_sneak();
 }
 
 void PointerInput::press_named(const std::string& name) {
@@ -218,6 +230,7 @@ void PointerInput::update() {
     if (covered || !ui_visible(*touch.control)) touch.role = Role::none;
   }
   push_stick();
+  push_sneak();
 }
 
 Vec2 PointerInput::keyboard_stick() const {
@@ -253,6 +266,20 @@ void PointerInput::push_stick() {
   if (sent_ && *sent_ == now) return;
   sent_ = now;
   engine_.input().set_move(now);
+}
+
+void PointerInput::push_sneak() {
+  bool held = std::any_of(touches_.begin(), touches_.end(),
+                          [](const auto& t) { return t.second.role == Role::sneak; });
+  bool keys = (keys_ & (bit(Key::C) | bit(Key::Ctrl))) != 0;
+  // The keys stand in for the button: only while it shows (or, with no
+  // button named, while the stick shows).
+  bool shows = controls_.sneak.empty() ? shown(controls_.stick) : shown(controls_.sneak);
+  bool now = engine_.scene_generation() == generation_ && ads_.overlay().empty() &&
+             (held || (keys && shows));
+  if (sneak_sent_ == now) return;
+  sneak_sent_ = now;
+  engine_.input().set_sneak(now);
 }
 
 }  // namespace ph

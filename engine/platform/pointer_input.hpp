@@ -8,10 +8,10 @@
 // game names them in PointerControls). Those touch controls only work while
 // they are visible, and the keyboard stands in for them under the same rule:
 // WASD/arrows move only while the stick shows, Space jumps only while the
-// jump object shows. E and F press the buttons the game names, and Escape
-// the button bound to the game's pause operation, each when pressable. While
-// an advert overlay is up it takes every press: only its close button (and
-// Escape) act, and the stick rests.
+// jump object shows, C or Ctrl held sneaks while the sneak object shows. E and F press the buttons
+// the game names, and Escape the button bound to the game's pause operation, each when pressable.
+// While an advert overlay is up it takes every press: only its close button (and Escape) act, and
+// the stick rests.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -32,6 +32,7 @@ struct PointerControls {
   std::string stick;  // the movement stick
   std::string look;   // the look area
   std::string jump;   // the jump button
+  std::string sneak;  // the sneak button, held to sneak
   std::string e_button;
   std::string f_button;
   // Escape presses the button bound to this operation of this script type.
@@ -39,7 +40,7 @@ struct PointerControls {
   std::string escape_operation;
 };
 
-enum class Key { W, A, S, D, Up, Left, Down, Right, Space, E, F, Escape };
+enum class Key { W, A, S, D, Up, Left, Down, Right, Space, E, F, Escape, C, Ctrl };
 
 class PointerInput {
  public:
@@ -93,7 +94,7 @@ class PointerInput {
   std::optional<StickTouch> stick_touch() const;
 
  private:
-  enum class Role { none, stick, look };
+  enum class Role { none, stick, look, sneak };
   struct Touch {
     Role role = Role::none;
     const SceneObject* control = nullptr;
@@ -108,6 +109,7 @@ class PointerInput {
   void click(const SceneObject& element);
   Vec2 keyboard_stick() const;
   void push_stick();
+  void push_sneak();
 
   Engine& engine_;
   SimulatedAds& ads_;
@@ -118,6 +120,7 @@ class PointerInput {
   std::uint32_t keys_ = 0;  // one bit per Key held
   std::uint64_t generation_ = 0;
   std::optional<Vec2> sent_;
+  bool sneak_sent_ = false;
 };
 
 }  // namespace ph

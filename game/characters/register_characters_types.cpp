@@ -1,12 +1,15 @@
 #include "game/characters/register_characters_types.hpp"
 
 #include "engine/scene_files/type_registry.hpp"
+#include "game/characters/awareness_meter.hpp"
+#include "game/characters/teacher_ai.hpp"
 
 namespace ph {
 
 void register_characters_types(TypeRegistry& types) {
   PH_ADD_TYPE(types, TeacherAI);
   PH_ADD_TYPE(types, TeacherAttack);
+  PH_ADD_TYPE(types, AwarenessMeter);
 }
 
 }  // namespace ph

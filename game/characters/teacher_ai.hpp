@@ -1,9 +1,13 @@
 #pragma once
-// The teacher's AI: she walks her patrol route on the navigation mesh,
-// chases the player when she sees him (view cone and a clear line of sight)
-// or hears him walking, searches where she last knew him to be when she
-// loses him, and attacks within reach. The attack is a child object whose
-// enable hook (TeacherAttack) raises the capture signal.
+// The teacher's AI: she walks her patrol route on the navigation mesh. What
+// she sees (view cone and a clear line of sight) or hears (footsteps, fainter
+// through each wall or closed door) first makes her suspicious: she stops and
+// turns towards it while her awareness grows, so a player has time to back
+// off. Once it is full she chases; she searches where she last knew him to
+// be when she loses him, and attacks within reach along a clear line. The
+// attack is a child object whose enable hook (TeacherAttack) raises the
+// capture signal; from that moment she stands still.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +19,7 @@
 namespace ph {
 
 class TeacherAttack;
+class TextLabel;
 
 // The engine flag that freezes the teacher where she stands (tools, tests).
 inline constexpr std::string_view kTeacherFrozenFlag = "teacher_frozen";
@@ -22,11 +27,16 @@ inline constexpr std::string_view kTeacherFrozenFlag = "teacher_frozen";
 class TeacherAI : public Script {
   PH_COMPONENT(TeacherAI)
  public:
-  enum class Mode { patrol, chase, search, attack };
+  enum class Mode { patrol, suspicious, chase, search, attack };
+  // How she came to catch him, for the game-over panel.
+  enum class Cue { none, heard, saw, found_where_heard };
 
   std::vector<SceneObject*> waypoints;
   SceneObject* target = nullptr;  // the player
   SceneObject* attack = nullptr;  // switched on to attack
+  SceneObject* voice = nullptr;   // her call when she spots him (an audio source)
+  SceneObject* steps = nullptr;   // her footsteps (an audio source)
+  TextLabel* reason = nullptr;    // the game-over panel's line saying how she found him
   float walk_speed = 1.6f;
   float run_speed = 3.3f;
   float view_distance = 12;
@@ -36,6 +46,7 @@ class TeacherAI : public Script {
   float eye_height = 1.6f;
   float search_time = 6;  // seconds spent looking where he was last seen
   float pause_at_waypoint = 1.5f;
+  float notice_time = 1.2f;                     // seconds of a clear cue before she acts
   std::string foot_key{game::keys::foot};       // the player's walking flag
   std::string signal_key{game::keys::margaya};  // read at start, for the log
 
@@ -45,18 +56,33 @@ class TeacherAI : public Script {
 
   Mode mode() const { return mode_; }
   const char* mode_name() const;
+  // What the `teacher` query and the HUD show: the mode, or "frozen".
+  const char* state_name() const;
+  // 0 calm to 1 about to chase; 1 while she chases or attacks.
+  float awareness() const { return awareness_; }
   bool attacking() const { return attack_flag_; }
-  // Raised by the attack's enable hook.
-  void raise_attack_flag() { attack_flag_ = true; }
+  Cue capture_cue() const { return capture_cue_; }
+  static const char* cue_text(Cue c);
+  // Raised by the attack's enable hook: she stops where she stands.
+  void raise_attack_flag();
   bool sees_target() const;
   bool hears_target() const;
+  // The walls and closed doors between her and `point` (at most 4).
+  int walls_between(Vec3 from, Vec3 to) const;
   // Frozen where she stands (kTeacherFrozenFlag).
   bool frozen() const;
+  // Applies the difficulty (0 easy, 1 normal, 2 hard) to her speeds and senses.
+  void apply_difficulty(int level);
 
  private:
   void set_destination(Vec3 where);
   void move_along_path(float speed, float dt);
   void face(Vec3 point, float dt);
+  bool clear_line(Vec3 from, Vec3 to) const;
+  bool open_door_ahead(Vec3 pos, Vec3 next);
+  void start_chase(Cue cue);
+  void update_steps(float speed);
+  void play_voice();
 
   Mode mode_ = Mode::patrol;
   std::size_t next_waypoint_ = 0;
@@ -66,8 +92,14 @@ class TeacherAI : public Script {
   bool has_destination_ = false;
   double repath_at_ = 0;
   double mode_until_ = 0;
+  double door_wait_until_ = 0;
   Vec3 last_known_{};
+  Cue last_cue_ = Cue::none;
+  Cue chase_cue_ = Cue::none;
+  Cue capture_cue_ = Cue::none;
+  float awareness_ = 0;
   bool attack_flag_ = false;
+  bool practice_ = false;
 };
 
 // On the teacher's attack object: switching it on is the attack.

@@ -42,6 +42,9 @@ void finishpoint::finishfun() {
   if (finished_) return;  // walking through the exit again pays nothing
   if (const Gameover* capture = scene().find_component<Gameover>(); capture && capture->caught())
     return;
+  // Her attack has signalled the capture and the probe has yet to answer it:
+  // the stage is lost already, even if he stumbles into the exit now.
+  if (store().get_int(keys::margaya) == 1) return;
   finished_ = true;
   if (ph::SceneObject* all = find("all"))
     if (auto* music = all->get<ph::AudioSource>()) music->set_volume(0);

@@ -9,6 +9,8 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/platform/first_person_controller.hpp"
 #include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/common/object_ops.hpp"
@@ -88,6 +90,7 @@ void Gameover::Gameoverfunction() {
   if (const finishpoint* exit = scene().find_component<finishpoint>(); exit && exit->finished())
     return;  // the stage is complete: the teacher comes too late
   caught_ = true;
+  stop_player();
   if (gameOverAD) {
     gameOverAD = false;
     ad_display().showVideoOrInterstitial();
@@ -110,6 +113,16 @@ void Gameover::Gameoverfunction() {
   set_active(cfcanvas, false);
   start_scene_routine(skip());
   set_audio_enabled(find("all"), false);
+}
+
+void Gameover::stop_player() {
+  // Caught: his controls stop and nothing moves him from here on.
+  if (auto* controls = object().get<ph::FirstPersonController>()) controls->set_enabled(false);
+  store().set_int(keys::foot, 0);
+  if (auto* body = object().get<ph::Rigidbody>()) {
+    body->put_to_rest();
+    body->set_use_gravity(false);
+  }
 }
 
 ph::Routine Gameover::overpanel() {

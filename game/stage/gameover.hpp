@@ -54,6 +54,7 @@ class Gameover : public ph::Script {
   ph::Routine ready();
   ph::Routine overpanel();
   ph::Routine skip();
+  void stop_player();
 
   float i = 0;
   bool gameOverAD = true;

@@ -1,6 +1,17 @@
 #include "game/state/keys.hpp"
 
+#include <algorithm>
+
+#include "engine/core/key_value_store.hpp"
+
 namespace game::keys {
+
+int difficulty_level(const ph::KeyValueStore& store) {
+  const auto all = store.snapshot();
+  auto it = all.find(std::string(difficulty));
+  if (it == all.end() || !std::holds_alternative<int32_t>(it->second)) return difficulty_normal;
+  return std::clamp<int>(std::get<int32_t>(it->second), difficulty_easy, difficulty_hard);
+}
 
 bool is_lasting(std::string_view key) {
   for (std::string_view k : lasting) {

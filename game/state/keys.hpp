@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+namespace ph {
+class KeyValueStore;
+}
+
 namespace game::keys {
 
 // Lasting game state.
@@ -21,9 +25,19 @@ inline constexpr int last_level = 15;
 inline std::string level(int stage) {
   return std::string(level_prefix) + std::to_string(stage);
 }
+// How hard the teacher is: 0 easy, 1 normal (missing reads normal), 2 hard;
+// "practice" 1 sends her home.
+inline constexpr std::string_view difficulty = "difficulty";
+inline constexpr std::string_view practice = "practice";
+inline constexpr int difficulty_easy = 0;
+inline constexpr int difficulty_normal = 1;
+inline constexpr int difficulty_hard = 2;
+// The stored difficulty; a store that never had one reads normal, and a
+// value out of range reads the nearest level.
+int difficulty_level(const ph::KeyValueStore& store);
 // The lasting keys above, but for the level unlocks.
-inline constexpr std::string_view lasting[] = {coins,    stars, bar,    ebottle,
-                                               tutorial, timer, reward, ad};
+inline constexpr std::string_view lasting[] = {coins, stars,  bar, ebottle,    tutorial,
+                                               timer, reward, ad,  difficulty, practice};
 
 // Whether `key` is lasting game state: the store commits a frame that changed
 // one with a full sync, as its loss would take back progress or money.
