@@ -14,7 +14,6 @@
 namespace ph::app {
 namespace {
 constexpr float kSneakWithin = 7.5f;   // metres: beyond her hearing, with room to spare
-constexpr float kFleeFar = 9.0f;       // how far from her a hiding place should be
 constexpr double kHideFor = 4.0;       // seconds to stay hidden once there
 constexpr double kFleeLongest = 12.0;  // seconds of running before giving the step another go
 }  // namespace
