@@ -72,9 +72,13 @@ const Flag kFlags[] = {
      "", set_text<&Options::store>},
     {"--data", "DIR", "folder holding scenes/ (default: next to the program)", "",
      set_text<&Options::data>},
-    {"--ads", "MODE", "simulated adverts: ready, none, fail or skip", "ready, none, fail or skip",
+    {"--ads", "MODE",
+     "simulated adverts: ready, none, fail or skip; in the window\n"
+     "it also brings back the forced ones (pause video, banner)",
+     "ready, none, fail or skip",
      [](Options& o, const std::string& v) {
        o.ads = v;
+       o.ads_given = true;
        return parse_ad_mode(v).has_value();
      }},
     {"--seed", "N", "seed for the game's random numbers", "a whole number",

@@ -18,6 +18,7 @@ struct Options {
   std::string store;
   std::string data;
   std::string ads = "ready";
+  bool ads_given = false;  // --ads: the window shows forced adverts too
   std::optional<std::uint32_t> seed;
   std::string log_level;
   bool autoplay = false;          // the bot plays the stage(s)

@@ -184,6 +184,9 @@ class WindowedGame {
     // A recorded session plays adverts as scenarios do, answered at once, so
     // that its replay can follow.
     rt_.ads->set_interactive(!recorder_);
+    // A desktop has no forced adverts; --ads brings them back, and a recorded
+    // session keeps them, as its headless replay has them.
+    rt_.ads->set_forced(options_.ads_given || recorder_);
     if (recorder_) {
       recorder_->scene_loaded(scene);
       controls_.set_listener(recorder_);
@@ -281,6 +284,8 @@ class WindowedGame {
         return e.button.windowID == kScriptedWindow;
       case SDL_MOUSEMOTION:
         return e.motion.windowID == kScriptedWindow;
+      case SDL_WINDOWEVENT:
+        return e.window.windowID == kScriptedWindow;
       default:
         return false;
     }
@@ -304,7 +309,7 @@ class WindowedGame {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             input_.set_window_size(window_->width(), window_->height());
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && play) controls_.focus_lost();
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && acts) controls_.focus_lost();
           break;
         case SDL_KEYDOWN: {
           SDL_Keycode k = e.key.keysym.sym;
@@ -403,6 +408,12 @@ class WindowedGame {
           e.button.y = static_cast<Sint32>(std::lround(d.y * sy));
           SDL_PushEvent(&e);
         }
+        break;
+      case DeviceEvent::Kind::focus_lost:
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = kScriptedWindow;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
         break;
     }
     poll_events(Accept::scripted);

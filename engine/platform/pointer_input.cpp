@@ -51,8 +51,29 @@ const SceneObject* PointerInput::control(const std::string& name) const {
   return o && ui_visible(*o) ? o : nullptr;
 }
 
+namespace {
+
+// A button not yet pressable counts too: the objective panel's OK waits.
+bool holds_button(const SceneObject& o) {
+  if (o.active_in_scene() && o.get<Button>()) return true;
+  for (const SceneObject* c : o.children())
+    if (holds_button(*c)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool PointerInput::play_view_shown() const {
+  if (!controls_.play_view.empty() && !shown(controls_.play_view)) return false;
+  const SceneObject* panels = control(controls_.panels);
+  if (!panels) return true;
+  for (const SceneObject* p : panels->children())
+    if (ui_visible(*p) && holds_button(*p)) return false;
+  return true;
+}
+
 bool PointerInput::touch_controls_shown() const {
-  return shown(controls_.stick);
+  return play_control(controls_.stick) != nullptr;
 }
 
 void PointerInput::click(const SceneObject& element) {
@@ -87,9 +108,9 @@ void PointerInput::pointer_down(int id, float x, float y) {
     return;
   }
 
-  const SceneObject* stick = control(controls_.stick);
-  const SceneObject* look = control(controls_.look);
-  const SceneObject* jump = control(controls_.jump);
+  const SceneObject* stick = play_control(controls_.stick);
+  const SceneObject* look = play_control(controls_.look);
+  const SceneObject* jump = play_control(controls_.jump);
   auto control_of = [&](const SceneObject* o) -> const SceneObject* {
     for (; o; o = o->parent())
       if (o == stick || o == look || o == jump) return o;
@@ -156,7 +177,7 @@ void PointerInput::key_down(Key key) {
   }
   switch (key) {
     case Key::Space:
-      if (shown(controls_.jump)) engine_.input().press_jump();
+      if (play_control(controls_.jump)) engine_.input().press_jump();
       break;
     case Key::E:
       press_named(controls_.e_button);
@@ -165,7 +186,8 @@ void PointerInput::key_down(Key key) {
       press_named(controls_.f_button);
       break;
     case Key::Escape:
-      press_pause();
+      // The pause button still shows behind the pause panel: resume first.
+      if (!press_bound(controls_.resume_operation)) pause();
       break;
     default:
       push_stick();
@@ -185,16 +207,21 @@ void PointerInput::press_named(const std::string& name) {
   if (b && b->pressable()) click(*o);
 }
 
-void PointerInput::press_pause() {
+bool PointerInput::pause() {
+  return press_bound(controls_.escape_operation);
+}
+
+bool PointerInput::press_bound(const std::string& operation) {
   Scene* scene = engine_.scene();
-  if (!scene || controls_.escape_operation.empty()) return;
+  if (!scene || operation.empty()) return false;
   for (const auto& o : scene->objects()) {
     const Button* b = o->get<Button>();
-    if (b && b->pressable() && b->bound_to(controls_.escape_script, controls_.escape_operation)) {
+    if (b && b->pressable() && b->bound_to(controls_.escape_script, operation)) {
       click(*o);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void PointerInput::set_captured(bool on) {
@@ -215,7 +242,7 @@ void PointerInput::update() {
   bool covered = !ads_.overlay().empty();
   for (auto& [id, touch] : touches_) {
     if (touch.role == Role::none) continue;
-    if (covered || !ui_visible(*touch.control)) touch.role = Role::none;
+    if (covered || !ui_visible(*touch.control) || !play_view_shown()) touch.role = Role::none;
   }
   push_stick();
 }
@@ -234,7 +261,7 @@ Vec2 PointerInput::stick() const {
     if (t.role != Role::stick) continue;
     touch = clamp_unit({(t.x - t.x0) / t.radius, (t.y0 - t.y) / t.radius});
   }
-  Vec2 keys = shown(controls_.stick) ? keyboard_stick() : Vec2{};
+  Vec2 keys = touch_controls_shown() ? keyboard_stick() : Vec2{};
   auto larger = [](float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; };
   return clamp_unit({larger(touch.x, keys.x), larger(touch.y, keys.y)});
 }
