@@ -116,10 +116,15 @@ const Flag kFlags[] = {
        double k = 0;
        if (!parse_decimal(v, k) || k < 0.1 || k > 10) return false;
        o.look_sensitivity = k;
+       o.look_given = true;
        return true;
      }},
     {"--invert-y", "", "moving the mouse or a finger up looks down", "",
-     set_switch<&Options::invert_y>},
+     [](Options& o, const std::string&) {
+       o.invert_y = true;
+       o.look_given = true;
+       return true;
+     }},
     {"--help", "", "this text", "", set_switch<&Options::help>},
     {"-h", "", "", "", set_switch<&Options::help>},
 };

@@ -31,6 +31,8 @@ struct Options {
   int width = 1280, height = 720;
   double look_sensitivity = 1.0;  // factor on mouse and touch look
   bool invert_y = false;          // moving up looks down
+  // The look flags were given: they override the stored settings this run.
+  bool look_given = false;
 };
 
 // Returns false with `error` set for an unknown flag or a bad value.

@@ -31,6 +31,7 @@
 #include "engine/render/window.hpp"
 #include "game/art/hud_look.hpp"
 #include "game/services.hpp"
+#include "game/state/settings.hpp"
 
 namespace ph::app {
 namespace {
@@ -184,15 +185,14 @@ class WindowedGame {
     // A recorded session plays adverts as scenarios do, answered at once, so
     // that its replay can follow.
     rt_.ads->set_interactive(!recorder_);
-    // A desktop has no forced adverts; --ads brings them back, and a recorded
-    // session keeps them, as its headless replay has them.
-    rt_.ads->set_forced(options_.ads_given || recorder_);
+    apply_settings();
     if (recorder_) {
       recorder_->scene_loaded(scene);
       controls_.set_listener(recorder_);
-      if (options_.look_sensitivity != 1.0 || options_.invert_y)
+      if (input_.look_sensitivity != 1.0f || input_.invert_y)
         recorder_->note(
-            "# played with --look-sensitivity or --invert-y: replay with the same flags");
+            "# played with another look sensitivity or inverted y (flags or settings): replay "
+            "with the same --look-sensitivity and --invert-y");
     }
     audio_ = std::make_unique<render::SdlAudio>();
     start_time_ = engine_.time().unscaled_time();
@@ -230,6 +230,22 @@ class WindowedGame {
                 << window_->height() << ", " << window_->describe() << ")\n";
     }
     return shot_failed_ ? 1 : 0;
+  }
+
+  // The player's stored settings; the flags override them for this run.
+  void apply_settings() {
+    std::vector<std::string> bad;
+    game::Settings s = game::read_settings(engine_.store(), &bad);
+    for (const auto& key : bad)
+      log_warn("settings: \"", key, "\" held a bad value; using the default");
+    if (!options_.look_given) {
+      input_.look_sensitivity = static_cast<float>(s.look) / 100.0f;
+      input_.invert_y = s.invert_y;
+    }
+    // A desktop has no forced adverts; the setting or --ads brings them back,
+    // and a recorded session keeps them, as its headless replay has them.
+    rt_.ads->set_forced(s.simulated_ads || options_.ads_given || recorder_);
+    if (s.fullscreen && !window_->fullscreen()) window_->toggle_fullscreen();
   }
 
   // Changes the store could not save are told before the window closes, not
