@@ -120,6 +120,14 @@ class WindowedGame {
         for (const auto& c : o->components())
           if (auto* cam = dynamic_cast<Camera*>(c.get())) cam->aspect = aspect;
     }
+    // The player's field of view is the play camera's.
+    std::array<std::uint64_t, 2> fov_shape{engine_.scene_generation(),
+                                           scene ? scene->objects().size() : 0};
+    if (scene && playing_ && fov_shape != fov_set_for_) {
+      fov_set_for_ = fov_shape;
+      if (SceneObject* o = scene->find(game::kPlayCamera))
+        if (auto* cam = o->get<Camera>()) cam->fov = static_cast<float>(settings_.fov);
+    }
     renderer_->draw(scene, rt_.ads.get(), w, h);
   }
 
@@ -185,6 +193,7 @@ class WindowedGame {
     // A recorded session plays adverts as scenarios do, answered at once, so
     // that its replay can follow.
     rt_.ads->set_interactive(!recorder_);
+    playing_ = true;
     apply_settings();
     if (recorder_) {
       recorder_->scene_loaded(scene);
@@ -211,6 +220,7 @@ class WindowedGame {
       poll_events(recorder_ && first ? Accept::none : Accept::all);
       first = false;
       if (quit_) break;
+      apply_settings();
       controls_.update();
       rt_.ads->update(dt);
       engine_.frame(dt);
@@ -233,11 +243,20 @@ class WindowedGame {
   }
 
   // The player's stored settings; the flags override them for this run.
+  // Read every frame, so a change in the settings panel takes at once.
   void apply_settings() {
     std::vector<std::string> bad;
     game::Settings s = game::read_settings(engine_.store(), &bad);
-    for (const auto& key : bad)
-      log_warn("settings: \"", key, "\" held a bad value; using the default");
+    bool was_fullscreen = settings_.fullscreen;
+    if (!settings_read_) {
+      settings_read_ = true;
+      for (const auto& key : bad)
+        log_warn("settings: \"", key, "\" held a value the game cannot use; using its default");
+    } else if (s == settings_) {
+      return;
+    }
+    settings_ = s;
+    fov_set_for_ = {};
     if (!options_.look_given) {
       input_.look_sensitivity = static_cast<float>(s.look) / 100.0f;
       input_.invert_y = s.invert_y;
@@ -245,7 +264,8 @@ class WindowedGame {
     // A desktop has no forced adverts; the setting or --ads brings them back,
     // and a recorded session keeps them, as its headless replay has them.
     rt_.ads->set_forced(s.simulated_ads || options_.ads_given || recorder_);
-    if (s.fullscreen && !window_->fullscreen()) window_->toggle_fullscreen();
+    if (s.fullscreen != was_fullscreen && s.fullscreen != window_->fullscreen())
+      window_->toggle_fullscreen();
   }
 
   // Changes the store could not save are told before the window closes, not
@@ -456,6 +476,10 @@ class WindowedGame {
   bool devices_used_ = false;
   std::vector<SDL_FingerID> fingers_;
   std::array<std::uint64_t, 4> aspect_set_for_{};
+  std::array<std::uint64_t, 2> fov_set_for_{};
+  bool playing_ = false;  // real play, not a scenario: the settings apply
+  bool settings_read_ = false;
+  game::Settings settings_;
 };
 
 }  // namespace

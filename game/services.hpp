@@ -18,6 +18,8 @@ class SimulatedAds;
 namespace game {
 
 inline constexpr const char* kTitle = "Prank House";  // the window's title
+// The camera play looks through: the field of view setting is its.
+inline constexpr const char* kPlayCamera = "FPSCamera";
 
 ph::StoreSettings store_settings();
 // $PRANKHOUSE_STORE or the per-user data folder's prankhouse/.
