@@ -66,6 +66,16 @@ const Flag kFlags[] = {
      "", set_text<&Options::record>},
     {"--check-scenes", "", "load every scene of the build list and report problems", "",
      set_switch<&Options::check_scenes>},
+    {"--check-layout", "WxH",
+     "lay every canvas of every scene out at WxH; list the texts,\n"
+     "buttons and panels that overlap unmeant",
+     "WIDTHxHEIGHT, such as 800x400",
+     [](Options& o, const std::string& v) {
+       int w = 0, h = 0;
+       if (!parse_size(v, w, h)) return false;
+       o.check_layout = std::pair{w, h};
+       return true;
+     }},
     {"--store", "PATH",
      "settings store file (or :memory:); default: $PRANKHOUSE_STORE,\n"
      "else the per-user data folder",

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ph::app {
@@ -10,6 +11,8 @@ namespace ph::app {
 struct Options {
   bool headless = false;
   bool check_scenes = false;
+  // --check-layout WxH: the window size every canvas is laid out at.
+  std::optional<std::pair<int, int>> check_layout;
   bool help = false;
   std::string scene;
   std::optional<double> seconds;
