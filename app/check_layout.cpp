@@ -55,6 +55,9 @@ bool shown_together(const SceneObject& a, const SceneObject& b) {
   return true;
 }
 
+// An image this solid hides what lies behind it.
+constexpr float kOpaque = 0.78f;
+
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
   // Half a pixel of rounding is not an overlap.
   constexpr float kSlack = 0.5f;
@@ -64,7 +67,34 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 
 }  // namespace
 
+// Elements hidden now behind an opaque panel that fills the window (the
+// objective panel over the HUD): they do not show with what is in front.
+std::vector<const SceneObject*> covered(const Scene& scene, const UiLayout& layout) {
+  auto list = layout.draw_list(scene);
+  std::vector<const SceneObject*> hidden;
+  const ScreenRect window = layout.window_rect();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const SceneObject& c = *list[i].object;
+    const auto* image = c.get<Image>();
+    const ScreenRect& r = list[i].rect;
+    bool fills = r.x <= window.x && r.y <= window.y && r.x + r.w >= window.x + window.w &&
+                 r.y + r.h >= window.y + window.h;
+    if (!image || !image->enabled() || image->color.a < kOpaque || !fills) continue;
+    for (std::size_t j = 0; j < i; ++j) {
+      const SceneObject* e = list[j].object;
+      bool inside = false;
+      for (const SceneObject* p = e; p && !inside; p = p->parent()) inside = p == &c;
+      if (!inside) hidden.push_back(e);
+    }
+  }
+  return hidden;
+}
+
 std::vector<std::string> layout_overlaps(const Scene& scene, const UiLayout& layout) {
+  const auto hidden = covered(scene, layout);
+  auto is_hidden = [&](const SceneObject* o) {
+    return std::find(hidden.begin(), hidden.end(), o) != hidden.end();
+  };
   std::vector<const SceneObject*> elements;
   for (const auto& o : scene.objects())
     if (counts(*o) && on_a_canvas(*o)) elements.push_back(o.get());
@@ -74,6 +104,7 @@ std::vector<std::string> layout_overlaps(const Scene& scene, const UiLayout& lay
       const SceneObject& a = *elements[i];
       const SceneObject& b = *elements[j];
       if (!shown_together(a, b) || !overlap(layout.rect_of(a), layout.rect_of(b))) continue;
+      if (is_hidden(&a) || is_hidden(&b)) continue;
       found.push_back("\"" + a.path() + "\" overlaps \"" + b.path() + "\"");
     }
   return found;
