@@ -67,24 +67,23 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 
 }  // namespace
 
-// Elements hidden now behind an opaque panel that fills the window (the
-// objective panel over the HUD): they do not show with what is in front.
+// Elements hidden now behind an opaque panel (the objective panel over the
+// HUD, a pop-up over the menu): they do not show with what is in front. A
+// panel is a solid image holding other elements, not a button.
 std::vector<const SceneObject*> covered(const Scene& scene, const UiLayout& layout) {
   auto list = layout.draw_list(scene);
   std::vector<const SceneObject*> hidden;
-  const ScreenRect window = layout.window_rect();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const SceneObject& c = *list[i].object;
     const auto* image = c.get<Image>();
-    const ScreenRect& r = list[i].rect;
-    bool fills = r.x <= window.x && r.y <= window.y && r.x + r.w >= window.x + window.w &&
-                 r.y + r.h >= window.y + window.h;
-    if (!image || !image->enabled() || image->color.a < kOpaque || !fills) continue;
+    if (!image || !image->enabled() || image->color.a < kOpaque || c.get<Button>()) continue;
+    const auto* rt = c.get<RectTransform>();
+    if (c.children().empty() && !(rt && rt->stretch)) continue;
     for (std::size_t j = 0; j < i; ++j) {
       const SceneObject* e = list[j].object;
       bool inside = false;
       for (const SceneObject* p = e; p && !inside; p = p->parent()) inside = p == &c;
-      if (!inside) hidden.push_back(e);
+      if (!inside && overlap(list[j].rect, list[i].rect)) hidden.push_back(e);
     }
   }
   return hidden;
@@ -95,9 +94,12 @@ std::vector<std::string> layout_overlaps(const Scene& scene, const UiLayout& lay
   auto is_hidden = [&](const SceneObject* o) {
     return std::find(hidden.begin(), hidden.end(), o) != hidden.end();
   };
+  // Off the window (a later page waiting above it) is not shown.
+  const ScreenRect window = layout.window_rect();
   std::vector<const SceneObject*> elements;
   for (const auto& o : scene.objects())
-    if (counts(*o) && on_a_canvas(*o)) elements.push_back(o.get());
+    if (counts(*o) && on_a_canvas(*o) && overlap(layout.rect_of(*o), window))
+      elements.push_back(o.get());
   std::vector<std::string> found;
   for (std::size_t i = 0; i < elements.size(); ++i)
     for (std::size_t j = i + 1; j < elements.size(); ++j) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "support/run_program.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_world.hpp"
 
 namespace ph {
@@ -62,6 +67,33 @@ TEST_F(CheckLayout, OnlyWhatShowsTogetherCounts) {
   label("also on b", &b, {50, 0}, {100, 40});
   EXPECT_EQ(overlaps(), std::vector<std::string>{
                             "\"canvas/panel b/on b\" overlaps \"canvas/panel b/also on b\""});
+}
+
+// The game's own scenes lay out clean at a desktop's size and at a small
+// window's; a copy with the energy timer moved onto the energy bar does not.
+TEST(CheckLayoutProgram, TheGamesScenesAreCleanAndAnOverlapIsNamed) {
+  for (const char* size : {"1280x720", "800x400"}) {
+    auto r = test::run_prankhouse({"--headless", "--check-layout", size});
+    EXPECT_EQ(r.exit_code, 0) << size << "\n" << r.out << r.err;
+  }
+  test::TempDir dir;
+  std::filesystem::copy(std::string(PH_TEST_DATA_DIR) + "/scenes", dir.path() / "scenes",
+                        std::filesystem::copy_options::recursive);
+  auto file = dir.path() / "scenes" / "pieces" / "stage_hud.json";
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string timer = "\"offset\": [335, 0], \"size\": [120, 32]";
+  auto at = text.find(timer);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, timer.size(), "\"offset\": [300, 0], \"size\": [120, 32]");
+  std::ofstream(file) << text;
+  auto bad = test::run_prankhouse(
+      {"--headless", "--check-layout", "800x400", "--data", dir.path().string()});
+  EXPECT_EQ(bad.exit_code, 1) << bad.out;
+  EXPECT_NE(bad.out.find("FAIL  2 scene1\n  \"MainUI/Gameplayui/Energybar/energy segment 8\" "
+                         "overlaps \"MainUI/Gameplayui/Energybar/energytimer\""),
+            std::string::npos)
+      << bad.out;
 }
 
 }  // namespace
