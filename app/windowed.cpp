@@ -21,6 +21,7 @@
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/platform/desktop_controls.hpp"
 #include "engine/platform/open_url.hpp"
 #include "engine/platform/pointer_input.hpp"
@@ -29,6 +30,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_audio.hpp"
 #include "engine/render/window.hpp"
+#include "engine/ui/text_label.hpp"
 #include "game/art/hud_look.hpp"
 #include "game/services.hpp"
 #include "game/state/settings.hpp"
@@ -127,6 +129,12 @@ class WindowedGame {
       fov_set_for_ = fov_shape;
       if (SceneObject* o = scene->find(game::kPlayCamera))
         if (auto* cam = o->get<Camera>()) cam->fov = static_cast<float>(settings_.fov);
+    }
+    if (scene && engine_.scene_generation() != help_set_for_) {
+      help_set_for_ = engine_.scene_generation();
+      for (const auto& o : scene->objects())
+        if (o->name() == game::kHelpLabel)
+          if (auto* label = o->get<TextLabel>()) label->text = game::kDesktopHelp;
     }
     renderer_->draw(scene, rt_.ads.get(), w, h);
   }
@@ -477,6 +485,7 @@ class WindowedGame {
   std::vector<SDL_FingerID> fingers_;
   std::array<std::uint64_t, 4> aspect_set_for_{};
   std::array<std::uint64_t, 2> fov_set_for_{};
+  std::uint64_t help_set_for_ = ~std::uint64_t{0};
   bool playing_ = false;  // real play, not a scenario: the settings apply
   bool settings_read_ = false;
   game::Settings settings_;

@@ -18,6 +18,11 @@ class SimulatedAds;
 namespace game {
 
 inline constexpr const char* kTitle = "Prank House";  // the window's title
+// The labels that say how to play: the scene file holds the touch help, a
+// window puts the keyboard and mouse in its place.
+inline constexpr const char* kHelpLabel = "controlshelp";
+inline constexpr const char* kDesktopHelp =
+    "Mouse: look   Click/E: use   Right click/F: open   WASD: walk   Space: jump   Esc: pause";
 // The camera play looks through: the field of view setting is its.
 inline constexpr const char* kPlayCamera = "FPSCamera";
 
