@@ -23,6 +23,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/platform/desktop_controls.hpp"
+#include "engine/platform/gamepad.hpp"
 #include "engine/platform/open_url.hpp"
 #include "engine/platform/pointer_input.hpp"
 #include "engine/platform/simulated_ads.hpp"
@@ -229,6 +230,8 @@ class WindowedGame {
       first = false;
       if (quit_) break;
       apply_settings();
+      // The right stick turns by time, not by events.
+      input_.pad_look(pad_right_ * static_cast<float>(kPadLookSpeed * dt));
       controls_.update();
       rt_.ads->update(dt);
       engine_.frame(dt);
@@ -240,6 +243,8 @@ class WindowedGame {
       if (options_.frames && ++frames >= *options_.frames) break;
     }
     controls_.set_listener(nullptr);
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
     tell_unsaved();
     if (options_.report_frames) {
       auto s = render::frame_stats(times);
@@ -303,6 +308,31 @@ class WindowedGame {
       float k = window_->pixel_ratio();
       SDL_WarpMouseInWindow(window_->sdl(), static_cast<int>(warp_to->x / k),
                             static_cast<int>(warp_to->y / k));
+    }
+  }
+
+  static PadButton pad_button(Uint8 b) {
+    switch (b) {
+      case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::a;
+      case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::b;
+      case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::x;
+      case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::y;
+      case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::start;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::dpad_up;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::dpad_down;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::dpad_left;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::dpad_right;
+      default:
+        return PadButton::other;
     }
   }
 
@@ -384,6 +414,40 @@ class WindowedGame {
           if (!acts || e.motion.which == SDL_TOUCH_MOUSEID) break;
           Vec2 d = to_pixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
           controls_.mouse_motion(d.x, d.y);
+          break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+          // Hot-plug: a controller plugged in at any time joins.
+          if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            pads_.push_back(pad);
+            log_info("window: game controller \"", SDL_GameControllerName(pad), "\"");
+          }
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          for (auto it = pads_.begin(); it != pads_.end(); ++it)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+              SDL_GameControllerClose(*it);
+              pads_.erase(it);
+              pad_left_ = pad_right_ = {};
+              input_.set_pad_stick({});
+              break;
+            }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+          if (accept != Accept::all) break;
+          auto key = pad_key(pad_button(e.cbutton.button));
+          if (key) controls_.key(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
+          break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+          if (accept != Accept::all) break;
+          pad_axes_[e.caxis.axis < pad_axes_.size() ? e.caxis.axis : 0] = e.caxis.value;
+          pad_left_ =
+              pad_stick(pad_axes_[SDL_CONTROLLER_AXIS_LEFTX], pad_axes_[SDL_CONTROLLER_AXIS_LEFTY]);
+          pad_right_ = pad_stick(pad_axes_[SDL_CONTROLLER_AXIS_RIGHTX],
+                                 pad_axes_[SDL_CONTROLLER_AXIS_RIGHTY]);
+          input_.set_pad_stick(pad_left_);
           break;
         }
         case SDL_FINGERDOWN:
@@ -483,6 +547,9 @@ class WindowedGame {
   ScenarioRunner* runner_ = nullptr;
   bool devices_used_ = false;
   std::vector<SDL_FingerID> fingers_;
+  std::vector<SDL_GameController*> pads_;
+  std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> pad_axes_{};
+  Vec2 pad_left_{}, pad_right_{};
   std::array<std::uint64_t, 4> aspect_set_for_{};
   std::array<std::uint64_t, 2> fov_set_for_{};
   std::uint64_t help_set_for_ = ~std::uint64_t{0};
@@ -501,6 +568,9 @@ int run_windowed(Runtime& rt, const Options& options) {
     std::cerr << "prankhouse: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
+  // Without controller support the game plays on without controllers.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log_info("window: no game controllers: ", SDL_GetError());
   // A player's click opens the browser; a scripted or bot run only logs the
   // address, so tests never start one.
   OpenUrlHook previous;

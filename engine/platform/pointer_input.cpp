@@ -163,6 +163,7 @@ void PointerInput::pointer_up(int id, float x, float y) {
 void PointerInput::release_all() {
   touches_.clear();
   keys_ = 0;
+  pad_ = {};
   push_stick();
 }
 
@@ -237,6 +238,16 @@ void PointerInput::mouse_motion(float dx, float dy) {
   engine_.input().add_look({dx * k, (invert_y ? dy : -dy) * k});
 }
 
+void PointerInput::set_pad_stick(Vec2 v) {
+  pad_ = clamp_unit(v);
+  push_stick();
+}
+
+void PointerInput::pad_look(Vec2 d) {
+  if (!touch_controls_shown() || !ads_.overlay().empty() || (d.x == 0 && d.y == 0)) return;
+  engine_.input().add_look({d.x * look_sensitivity, (invert_y ? -d.y : d.y) * look_sensitivity});
+}
+
 void PointerInput::update() {
   sync_scene();
   bool covered = !ads_.overlay().empty();
@@ -261,9 +272,12 @@ Vec2 PointerInput::stick() const {
     if (t.role != Role::stick) continue;
     touch = clamp_unit({(t.x - t.x0) / t.radius, (t.y0 - t.y) / t.radius});
   }
-  Vec2 keys = touch_controls_shown() ? keyboard_stick() : Vec2{};
+  bool play = touch_controls_shown();
+  Vec2 keys = play ? keyboard_stick() : Vec2{};
+  Vec2 pad = play ? pad_ : Vec2{};
   auto larger = [](float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; };
-  return clamp_unit({larger(touch.x, keys.x), larger(touch.y, keys.y)});
+  return clamp_unit(
+      {larger(larger(touch.x, keys.x), pad.x), larger(larger(touch.y, keys.y), pad.y)});
 }
 
 std::optional<PointerInput::StickTouch> PointerInput::stick_touch() const {

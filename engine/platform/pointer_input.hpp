@@ -96,7 +96,11 @@ class PointerInput {
 
   // The scene shows its movement stick: play is on (a good time to capture).
   bool touch_controls_shown() const;
-  // The stick as handed to the input: the larger of keyboard and touch.
+  // A game controller's left stick (0..1, y up); its right stick turns the
+  // view by `look_degrees` this frame. Both only while play is on.
+  void set_pad_stick(Vec2 v);
+  void pad_look(Vec2 look_degrees);
+  // The stick as handed to the input: the larger of keyboard, touch and pad.
   Vec2 stick() const;
   // A held stick touch, for drawing its knob: press point, current point and
   // the radius of a full push, in window pixels.
@@ -134,6 +138,7 @@ class PointerInput {
   bool captured_ = false;
   std::map<int, Touch> touches_;
   std::uint32_t keys_ = 0;  // one bit per Key held
+  Vec2 pad_{};
   std::uint64_t generation_ = 0;
   std::optional<Vec2> sent_;
 };

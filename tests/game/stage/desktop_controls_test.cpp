@@ -116,5 +116,19 @@ TEST_F(DesktopStage, LosingFocusLetsGoOfKeysAndPauses) {
   EXPECT_GT(world.engine->input().move().y, 0.5f);
 }
 
+TEST_F(DesktopStage, AControllersSticksWalkAndLookOnlyInPlay) {
+  pointer.set_pad_stick({0, 1});
+  pointer.pad_look({3, -1});
+  frame();
+  EXPECT_GT(world.engine->input().move().y, 0.5f);
+  controls.key("Escape", true);  // B or Start
+  controls.key("Escape", false);
+  frame(2);
+  ASSERT_TRUE(world.object("pausepanel").active_in_scene());
+  pointer.pad_look({3, -1});
+  EXPECT_EQ(look().x, 0) << "paused, the right stick turns nothing";
+  EXPECT_EQ(world.engine->input().move().y, 0) << "nor does the left one walk";
+}
+
 }  // namespace
 }  // namespace ph
