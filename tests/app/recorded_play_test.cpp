@@ -64,8 +64,8 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
     for (int i = 0; i < 900; ++i) {
       if (i == 470) controls.mouse_button(MouseButton::left, true, 640, 619);  // OK
       if (i == 471) controls.mouse_button(MouseButton::left, false, 640, 619);
-      if (i == 530) controls.mouse_button(MouseButton::left, true, 1150, 650);  // SKIP
-      if (i == 531) controls.mouse_button(MouseButton::left, false, 1150, 650);
+      if (i == 530) controls.mouse_button(MouseButton::left, true, 1150, 510);  // SKIP
+      if (i == 531) controls.mouse_button(MouseButton::left, false, 1150, 510);
       if (i == 560) controls.key("w", true);
       if (i >= 602 && i < 640) controls.mouse_motion(7, i % 3 - 1.0f);
       if (i == 650) controls.key("D", true);
@@ -169,7 +169,7 @@ TEST_F(InputCommands, KeysAndClicksActAsTheWindowsDo) {
           "frames 1\n"
           "expect active objectivepanel 0\n"
           "run 1\n"
-          "click 1150 650\n"  // the intro's SKIP
+          "click 1150 510\n"  // the intro's SKIP
           "frames 2\n"
           "expect active Level1 0\n"
           "key w down\n"

@@ -27,7 +27,7 @@ xdotool windowfocus --sync "$win" || true
 sleep 8
 xdotool mousemove --window "$win" 640 619 click 1
 sleep 1
-xdotool mousemove --window "$win" 1150 650 click 1
+xdotool mousemove --window "$win" 1150 510 click 1
 sleep 1.5
 xdotool keydown w; sleep 1; xdotool keyup w
 xdotool mousemove_relative -- 120 0; sleep 0.3
@@ -58,7 +58,7 @@ TEST(WindowRecord, RealKeysAndMouseInTheWindowReplayHeadlessToTheSameEnd) {
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err << read(log);
   std::string text = read(rec);
   for (const char* line :
-       {"\nscene scene1\n", "\nkey W down\n", "\nkey W up\n", "\nclick 1150 650 down\n",
+       {"\nscene scene1\n", "\nkey W down\n", "\nkey W up\n", "\nclick 1150 510 down\n",
         "\nclick 640 619 down\n", "\nmouse ", "\nexpect position "})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
   // The file ends with the window's end state as expectations.
@@ -80,7 +80,7 @@ TEST(WindowRecord, InputCommandsActTheSameInTheWindowAsHeadless) {
                                 "click 640 619\n"
                                 "frames 1\n"
                                 "run 1\n"
-                                "click 1150 650\n"
+                                "click 1150 510\n"
                                 "frames 2\n"
                                 "active Level1\n"
                                 "key w down\n"
