@@ -31,6 +31,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_audio.hpp"
 #include "engine/render/window.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/art/hud_look.hpp"
 #include "game/services.hpp"
@@ -230,6 +231,7 @@ class WindowedGame {
       first = false;
       if (quit_) break;
       apply_settings();
+      show_key_hints();
       // The right stick turns by time, not by events.
       input_.pad_look(pad_right_ * static_cast<float>(kPadLookSpeed * dt));
       controls_.update();
@@ -253,6 +255,29 @@ class WindowedGame {
                 << window_->height() << ", " << window_->describe() << ")\n";
     }
     return shot_failed_ ? 1 : 0;
+  }
+
+  // Each on-screen control shows its key in a corner, once per scene and
+  // between frames (the scene's objects are not being walked then).
+  void show_key_hints() {
+    Scene* scene = engine_.scene();
+    if (!scene || engine_.scene_generation() == hints_set_for_) return;
+    hints_set_for_ = engine_.scene_generation();
+    std::vector<std::pair<SceneObject*, const char*>> found;
+    for (const auto& o : scene->objects())
+      for (const auto& [name, key] : game::kKeyHints)
+        if (o->name() == name && o->get<RectTransform>()) found.emplace_back(o.get(), key);
+    for (auto [o, key] : found) {
+      SceneObject& hint = scene->create(o->name() + " key", o);
+      auto& rt = hint.add<RectTransform>();
+      rt.anchor = {1, 0};
+      rt.offset = {-26, 12};
+      rt.size = {52, 22};
+      auto& label = hint.add<TextLabel>();
+      label.text = key;
+      label.font_size = 16;
+      label.color = {1, 0.9f, 0.3f, 1};
+    }
   }
 
   // The player's stored settings; the flags override them for this run.
@@ -553,6 +578,7 @@ class WindowedGame {
   std::array<std::uint64_t, 4> aspect_set_for_{};
   std::array<std::uint64_t, 2> fov_set_for_{};
   std::uint64_t help_set_for_ = ~std::uint64_t{0};
+  std::uint64_t hints_set_for_ = ~std::uint64_t{0};
   bool playing_ = false;  // real play, not a scenario: the settings apply
   bool settings_read_ = false;
   game::Settings settings_;
