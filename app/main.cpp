@@ -6,6 +6,7 @@
 
 #include "app/autoplay.hpp"
 #include "app/bake_nav.hpp"
+#include "app/check_layout.hpp"
 #include "app/check_scenes.hpp"
 #include "app/options.hpp"
 #include "app/recorder.hpp"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
 
   if (options.check_scenes) return check_scenes(*rt, std::cout);
   if (options.bake_nav) return bake_nav(*rt, std::cout);
+  if (options.check_layout)
+    return check_layout(*rt, options.check_layout->first, options.check_layout->second, std::cout);
   // Made after the runtime, so it goes first: it holds on to the engine.
   std::unique_ptr<Recorder> recorder;
   if (!options.record.empty()) {

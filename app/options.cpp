@@ -69,15 +69,29 @@ const Flag kFlags[] = {
      set_switch<&Options::check_scenes>},
     {"--bake-nav", "", "write every scene's navigation data next to its file, then quit", "",
      set_switch<&Options::bake_nav>},
+    {"--check-layout", "WxH",
+     "lay every canvas of every scene out at WxH; list the texts,\n"
+     "buttons and panels that overlap unmeant",
+     "WIDTHxHEIGHT, such as 800x400",
+     [](Options& o, const std::string& v) {
+       int w = 0, h = 0;
+       if (!parse_size(v, w, h)) return false;
+       o.check_layout = std::pair{w, h};
+       return true;
+     }},
     {"--store", "PATH",
      "settings store file (or :memory:); default: $PRANKHOUSE_STORE,\n"
      "else the per-user data folder",
      "", set_text<&Options::store>},
     {"--data", "DIR", "folder holding scenes/ (default: next to the program)", "",
      set_text<&Options::data>},
-    {"--ads", "MODE", "simulated adverts: ready, none, fail or skip", "ready, none, fail or skip",
+    {"--ads", "MODE",
+     "simulated adverts: ready, none, fail or skip; in the window\n"
+     "it also brings back the forced ones (pause video, banner)",
+     "ready, none, fail or skip",
      [](Options& o, const std::string& v) {
        o.ads = v;
+       o.ads_given = true;
        return parse_ad_mode(v).has_value();
      }},
     {"--seed", "N", "seed for the game's random numbers", "a whole number",
@@ -137,10 +151,15 @@ const Flag kFlags[] = {
        double k = 0;
        if (!parse_decimal(v, k) || k < 0.1 || k > 10) return false;
        o.look_sensitivity = k;
+       o.look_given = true;
        return true;
      }},
     {"--invert-y", "", "moving the mouse or a finger up looks down", "",
-     set_switch<&Options::invert_y>},
+     [](Options& o, const std::string&) {
+       o.invert_y = true;
+       o.look_given = true;
+       return true;
+     }},
     {"--quality", "low|high",
      "the picture: low (lit per corner) or high (shadows, lit per pixel);\n"
      "kept for next time; default low on a software renderer",

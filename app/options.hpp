@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ph::app {
@@ -11,6 +12,8 @@ struct Options {
   bool headless = false;
   bool check_scenes = false;
   bool bake_nav = false;  // write every scene's navigation data, then quit
+  // --check-layout WxH: the window size every canvas is laid out at.
+  std::optional<std::pair<int, int>> check_layout;
   bool help = false;
   std::string scene;
   std::optional<double> seconds;
@@ -19,6 +22,7 @@ struct Options {
   std::string store;
   std::string data;
   std::string ads = "ready";
+  bool ads_given = false;  // --ads: the window shows forced adverts too
   std::optional<std::uint32_t> seed;
   std::optional<int> difficulty;  // the teacher's: 0 easy, 1 normal, 2 hard; stored
   std::string log_level;
@@ -35,6 +39,8 @@ struct Options {
   double look_sensitivity = 1.0;  // factor on mouse and touch look
   bool invert_y = false;          // moving up looks down
   std::string quality;            // "low", "high", or empty: the saved or default one
+  // The look flags were given: they override the stored settings this run.
+  bool look_given = false;
 };
 
 // Returns false with `error` set for an unknown flag or a bad value.

@@ -53,6 +53,9 @@ void use_headless_devices(ScenarioRunner& r, float sensitivity, bool invert_y) {
         if (d.phase != DeviceEvent::Phase::down) c->mouse_button(b, false, d.x, d.y);
         break;
       }
+      case DeviceEvent::Kind::focus_lost:
+        c->focus_lost();
+        break;
     }
   });
 }
@@ -113,6 +116,17 @@ void click(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
       return;
     }
   }
+  deliver(r, e);
+}
+
+// focus lost: the window loses the keyboard, as when another window is picked.
+void focus(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  if (a[0].text != "lost") {
+    fail = Failure{"focus wants lost, not \"" + a[0].text + "\""};
+    return;
+  }
+  DeviceEvent e;
+  e.kind = DeviceEvent::Kind::focus_lost;
   deliver(r, e);
 }
 
@@ -209,14 +223,9 @@ void input(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
 }
 
 constexpr ScenarioRunner::ActionRow kActions[] = {
-    {"key", 2, 2, key},
-    {"mouse", 2, 2, mouse},
-    {"click", 2, 4, click},
-    {"place", 4, 5, place},
-    {"seed", 1, 1, seed},
-    {"clock", 2, 2, clock},
-    {"timescale", 1, 1, timescale},
-    {"input", 1, 3, input},
+    {"key", 2, 2, key},     {"mouse", 2, 2, mouse},         {"click", 2, 4, click},
+    {"focus", 1, 1, focus}, {"place", 4, 5, place},         {"seed", 1, 1, seed},
+    {"clock", 2, 2, clock}, {"timescale", 1, 1, timescale}, {"input", 1, 3, input},
 };
 
 QueryValue wallclock(ScenarioRunner& r, const Args&, std::optional<Failure>&) {

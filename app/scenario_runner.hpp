@@ -27,7 +27,7 @@ namespace ph::app {
 
 // What a key, mouse or click command delivers, in pixels of a 1280x720 view.
 struct DeviceEvent {
-  enum class Kind { key, motion, button };
+  enum class Kind { key, motion, button, focus_lost };
   enum class Phase { tap, down, up };  // a tap is a press and its release
   Kind kind = Kind::key;
   std::string key;  // the key's name

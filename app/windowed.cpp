@@ -22,7 +22,9 @@
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/platform/desktop_controls.hpp"
+#include "engine/platform/gamepad.hpp"
 #include "engine/platform/open_url.hpp"
 #include "engine/platform/pointer_input.hpp"
 #include "engine/platform/simulated_ads.hpp"
@@ -30,8 +32,11 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_audio.hpp"
 #include "engine/render/window.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_label.hpp"
 #include "game/art/hud_look.hpp"
 #include "game/services.hpp"
+#include "game/state/settings.hpp"
 
 namespace ph::app {
 namespace {
@@ -136,6 +141,20 @@ class WindowedGame {
         for (const auto& c : o->components())
           if (auto* cam = dynamic_cast<Camera*>(c.get())) cam->aspect = aspect;
     }
+    // The player's field of view is the play camera's.
+    std::array<std::uint64_t, 2> fov_shape{engine_.scene_generation(),
+                                           scene ? scene->objects().size() : 0};
+    if (scene && playing_ && fov_shape != fov_set_for_) {
+      fov_set_for_ = fov_shape;
+      if (SceneObject* o = scene->find(game::kPlayCamera))
+        if (auto* cam = o->get<Camera>()) cam->fov = static_cast<float>(settings_.fov);
+    }
+    if (scene && engine_.scene_generation() != help_set_for_) {
+      help_set_for_ = engine_.scene_generation();
+      for (const auto& o : scene->objects())
+        if (o->name() == game::kHelpLabel)
+          if (auto* label = o->get<TextLabel>()) label->text = game::kDesktopHelp;
+    }
     renderer_->draw(scene, rt_.ads.get(), w, h);
   }
 
@@ -201,12 +220,15 @@ class WindowedGame {
     // A recorded session plays adverts as scenarios do, answered at once, so
     // that its replay can follow.
     rt_.ads->set_interactive(!recorder_);
+    playing_ = true;
+    apply_settings();
     if (recorder_) {
       recorder_->scene_loaded(scene);
       controls_.set_listener(recorder_);
-      if (options_.look_sensitivity != 1.0 || options_.invert_y)
+      if (input_.look_sensitivity != 1.0f || input_.invert_y)
         recorder_->note(
-            "# played with --look-sensitivity or --invert-y: replay with the same flags");
+            "# played with another look sensitivity or inverted y (flags or settings): replay "
+            "with the same --look-sensitivity and --invert-y");
     }
     audio_ = std::make_unique<render::SdlAudio>();
     start_time_ = engine_.time().unscaled_time();
@@ -225,6 +247,10 @@ class WindowedGame {
       poll_events(recorder_ && first ? Accept::none : Accept::all);
       first = false;
       if (quit_) break;
+      apply_settings();
+      show_key_hints();
+      // The right stick turns by time, not by events.
+      input_.pad_look(pad_right_ * static_cast<float>(kPadLookSpeed * dt));
       controls_.update();
       rt_.ads->update(dt);
       engine_.frame(dt);
@@ -236,6 +262,8 @@ class WindowedGame {
       if (options_.frames && ++frames >= *options_.frames) break;
     }
     controls_.set_listener(nullptr);
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
     tell_unsaved();
     if (options_.report_frames) {
       auto s = render::frame_stats(times);
@@ -244,6 +272,55 @@ class WindowedGame {
                 << window_->height() << ", " << window_->describe() << ")\n";
     }
     return shot_failed_ ? 1 : 0;
+  }
+
+  // Each on-screen control shows its key in a corner, once per scene and
+  // between frames (the scene's objects are not being walked then).
+  void show_key_hints() {
+    Scene* scene = engine_.scene();
+    if (!scene || engine_.scene_generation() == hints_set_for_) return;
+    hints_set_for_ = engine_.scene_generation();
+    std::vector<std::pair<SceneObject*, const char*>> found;
+    for (const auto& o : scene->objects())
+      for (const auto& [name, key] : game::kKeyHints)
+        if (o->name() == name && o->get<RectTransform>()) found.emplace_back(o.get(), key);
+    for (auto [o, key] : found) {
+      SceneObject& hint = scene->create(o->name() + " key", o);
+      auto& rt = hint.add<RectTransform>();
+      rt.anchor = {1, 0};
+      rt.offset = {-26, 12};
+      rt.size = {52, 22};
+      auto& label = hint.add<TextLabel>();
+      label.text = key;
+      label.font_size = 16;
+      label.color = {1, 0.9f, 0.3f, 1};
+    }
+  }
+
+  // The player's stored settings; the flags override them for this run.
+  // Read every frame, so a change in the settings panel takes at once.
+  void apply_settings() {
+    std::vector<std::string> bad;
+    game::Settings s = game::read_settings(engine_.store(), &bad);
+    bool was_fullscreen = settings_.fullscreen;
+    if (!settings_read_) {
+      settings_read_ = true;
+      for (const auto& key : bad)
+        log_warn("settings: \"", key, "\" held a value the game cannot use; using its default");
+    } else if (s == settings_) {
+      return;
+    }
+    settings_ = s;
+    fov_set_for_ = {};
+    if (!options_.look_given) {
+      input_.look_sensitivity = static_cast<float>(s.look) / 100.0f;
+      input_.invert_y = s.invert_y;
+    }
+    // A desktop has no forced adverts; the setting or --ads brings them back,
+    // and a recorded session keeps them, as its headless replay has them.
+    rt_.ads->set_forced(s.simulated_ads || options_.ads_given || recorder_);
+    if (s.fullscreen != was_fullscreen && s.fullscreen != window_->fullscreen())
+      window_->toggle_fullscreen();
   }
 
   // Changes the store could not save are told before the window closes, not
@@ -276,6 +353,31 @@ class WindowedGame {
     }
   }
 
+  static PadButton pad_button(Uint8 b) {
+    switch (b) {
+      case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::a;
+      case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::b;
+      case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::x;
+      case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::y;
+      case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::start;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::dpad_up;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::dpad_down;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::dpad_left;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::dpad_right;
+      default:
+        return PadButton::other;
+    }
+  }
+
   int finger_id(SDL_FingerID finger) {
     // Pointer 0 is the mouse; fingers take the ids after it.
     for (std::size_t i = 0; i < fingers_.size(); ++i)
@@ -298,6 +400,8 @@ class WindowedGame {
         return e.button.windowID == kScriptedWindow;
       case SDL_MOUSEMOTION:
         return e.motion.windowID == kScriptedWindow;
+      case SDL_WINDOWEVENT:
+        return e.window.windowID == kScriptedWindow;
       default:
         return false;
     }
@@ -321,7 +425,7 @@ class WindowedGame {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             input_.set_window_size(window_->width(), window_->height());
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && play) controls_.focus_lost();
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && acts) controls_.focus_lost();
           break;
         case SDL_KEYDOWN: {
           SDL_Keycode k = e.key.keysym.sym;
@@ -352,6 +456,40 @@ class WindowedGame {
           if (!acts || e.motion.which == SDL_TOUCH_MOUSEID) break;
           Vec2 d = to_pixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
           controls_.mouse_motion(d.x, d.y);
+          break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+          // Hot-plug: a controller plugged in at any time joins.
+          if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            pads_.push_back(pad);
+            log_info("window: game controller \"", SDL_GameControllerName(pad), "\"");
+          }
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          for (auto it = pads_.begin(); it != pads_.end(); ++it)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+              SDL_GameControllerClose(*it);
+              pads_.erase(it);
+              pad_left_ = pad_right_ = {};
+              input_.set_pad_stick({});
+              break;
+            }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+          if (accept != Accept::all) break;
+          auto key = pad_key(pad_button(e.cbutton.button));
+          if (key) controls_.key(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
+          break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+          if (accept != Accept::all) break;
+          pad_axes_[e.caxis.axis < pad_axes_.size() ? e.caxis.axis : 0] = e.caxis.value;
+          pad_left_ =
+              pad_stick(pad_axes_[SDL_CONTROLLER_AXIS_LEFTX], pad_axes_[SDL_CONTROLLER_AXIS_LEFTY]);
+          pad_right_ = pad_stick(pad_axes_[SDL_CONTROLLER_AXIS_RIGHTX],
+                                 pad_axes_[SDL_CONTROLLER_AXIS_RIGHTY]);
+          input_.set_pad_stick(pad_left_);
           break;
         }
         case SDL_FINGERDOWN:
@@ -421,6 +559,12 @@ class WindowedGame {
           SDL_PushEvent(&e);
         }
         break;
+      case DeviceEvent::Kind::focus_lost:
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = kScriptedWindow;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
+        break;
     }
     poll_events(Accept::scripted);
   }
@@ -445,7 +589,16 @@ class WindowedGame {
   ScenarioRunner* runner_ = nullptr;
   bool devices_used_ = false;
   std::vector<SDL_FingerID> fingers_;
+  std::vector<SDL_GameController*> pads_;
+  std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> pad_axes_{};
+  Vec2 pad_left_{}, pad_right_{};
   std::array<std::uint64_t, 4> aspect_set_for_{};
+  std::array<std::uint64_t, 2> fov_set_for_{};
+  std::uint64_t help_set_for_ = ~std::uint64_t{0};
+  std::uint64_t hints_set_for_ = ~std::uint64_t{0};
+  bool playing_ = false;  // real play, not a scenario: the settings apply
+  bool settings_read_ = false;
+  game::Settings settings_;
 };
 
 }  // namespace
@@ -458,6 +611,9 @@ int run_windowed(Runtime& rt, const Options& options) {
     std::cerr << "prankhouse: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
+  // Without controller support the game plays on without controllers.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log_info("window: no game controllers: ", SDL_GetError());
   // A player's click opens the browser; a scripted or bot run only logs the
   // address, so tests never start one.
   OpenUrlHook previous;

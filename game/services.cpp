@@ -27,7 +27,10 @@ ph::PointerControls pointer_controls() {
           .e_button = "trapbtn",
           .f_button = "openbutton",
           .escape_script = "UISCRIPT",
-          .escape_operation = "Pausebtn"};
+          .escape_operation = "Pausebtn",
+          .resume_operation = "resume",
+          .play_view = "Gameplayui",
+          .panels = "PanelsUI"};
 }
 
 std::shared_ptr<ph::SimulatedAds> install_services(ph::Engine& engine) {

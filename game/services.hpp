@@ -4,6 +4,7 @@
 // the names of the on-screen controls.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/pointer_input.hpp"
@@ -18,6 +19,16 @@ class SimulatedAds;
 namespace game {
 
 inline constexpr const char* kTitle = "Prank House";  // the window's title
+// The labels that say how to play: the scene file holds the touch help, a
+// window puts the keyboard and mouse in its place.
+inline constexpr const char* kHelpLabel = "controlshelp";
+inline constexpr const char* kDesktopHelp =
+    "Mouse: look   Click/E: use   Right click/F: open   WASD: walk   Space: jump   Esc: pause";
+// The on-screen controls and the keys a window shows on them.
+inline constexpr std::pair<const char*, const char*> kKeyHints[] = {
+    {"trapbtn", "E"}, {"openbutton", "F"}, {"Jump", "Space"}, {"pause", "Esc"}};
+// The camera play looks through: the field of view setting is its.
+inline constexpr const char* kPlayCamera = "FPSCamera";
 
 ph::StoreSettings store_settings();
 // $PRANKHOUSE_STORE or the per-user data folder's prankhouse/.

@@ -67,114 +67,106 @@ std::string known_key_names() {
 DesktopControls::DesktopControls(Engine& engine, SimulatedAds& ads, PointerInput& input)
     : engine_(engine), ads_(ads), input_(input) {}
 
-bool DesktopControls::on_look_area(float x, float y) const {
-  Scene* scene = engine_.scene();
-  const std::string& look = input_.controls().look;
-  if (!scene || look.empty() || !ads_.overlay().empty()) return false;
-  const UiLayout& layout = input_.layout();
-  if (layout.hit_test(*scene, x, y)) return false;
-  const SceneObject* top =
-      layout.element_at(*scene, x, y, [&](const SceneObject& o) { return o.name() == look; });
-  return top && top->name() == look;
+bool DesktopControls::in_play() const {
+  return input_.touch_controls_shown() && ads_.overlay().empty();
 }
 
-void DesktopControls::start_looking(bool held, MouseButton b, Vec2 from) {
+void DesktopControls::sync() {
+  bool play = in_play();
+  // A new stretch of play takes the cursor again, whatever Tab did before.
+  if (!play) freed_ = false;
+  bool want = play && !freed_;
+  if (want && !looking_) start_looking();
+  if (!want && looking_) stop_looking();
+}
+
+void DesktopControls::start_looking() {
   looking_ = true;
-  look_held_ = held;
-  look_button_ = b;
-  look_from_ = from;
+  // A left press that went to the HUD ends where the cursor disappears.
+  left_held_ = false;
   if (capture_hook) capture_hook(true, std::nullopt);
   input_.set_captured(true);
 }
 
 void DesktopControls::stop_looking() {
-  if (!looking_) return;
   looking_ = false;
   input_.set_captured(false);
-  std::optional<Vec2> warp;
-  if (look_held_) {
-    // The cursor comes back where the held look began.
-    cursor_ = look_from_;
-    warp = look_from_;
-  }
-  if (capture_hook) capture_hook(false, warp);
+  // The cursor comes back where it was before it was taken.
+  if (capture_hook) capture_hook(false, cursor_);
 }
 
 bool DesktopControls::key(std::string_view text, bool down) {
   const NamedKey* k = find_key(text);
   if (!k) return false;
   if (listener_) listener_->key(std::string(k->name), down);
-  if (k->key) {
-    auto at = std::find(held_.begin(), held_.end(), k->name);
-    if (down && at == held_.end()) held_.emplace_back(k->name);
-    if (!down && at != held_.end()) held_.erase(at);
-  }
+  sync();
   if (!k->key) {
-    if (!down) return true;
-    if (looking_)
-      stop_looking();
-    else if (input_.touch_controls_shown())
-      start_looking(false, MouseButton::left, cursor_);
+    if (down && in_play()) {
+      freed_ = !freed_;
+      sync();
+    }
     return true;
   }
-  if (!down) {
+  auto at = std::find(held_.begin(), held_.end(), k->name);
+  if (down && at == held_.end()) held_.emplace_back(k->name);
+  if (!down && at != held_.end()) held_.erase(at);
+  if (down)
+    input_.key_down(*k->key);
+  else
     input_.key_up(*k->key);
-    return true;
-  }
-  if (*k->key == Key::Escape) stop_looking();
-  input_.key_down(*k->key);
   return true;
 }
 
 void DesktopControls::mouse_motion(float dx, float dy) {
   if (listener_) listener_->mouse(dx, dy);
-  cursor_ = {cursor_.x + dx, cursor_.y + dy};
+  sync();
   if (looking_) {
     input_.mouse_motion(dx, dy);
     return;
   }
+  cursor_ = {cursor_.x + dx, cursor_.y + dy};
   input_.pointer_move(PointerInput::kMouse, cursor_.x, cursor_.y);
 }
 
 void DesktopControls::mouse_button(MouseButton b, bool down, float x, float y) {
   if (listener_) listener_->button(b, down, x, y);
-  if (down) {
-    if (looking_) return;
-    cursor_ = {x, y};
-    bool controls = input_.touch_controls_shown() && ads_.overlay().empty();
-    if ((b == MouseButton::right && controls) || (b == MouseButton::left && on_look_area(x, y)))
-      start_looking(true, b, {x, y});
-    else if (b == MouseButton::left) {
-      left_held_ = true;
-      input_.pointer_down(PointerInput::kMouse, x, y);
-    }
-    return;
-  }
-  if (looking_ && look_held_ && b == look_button_) {
-    stop_looking();
+  sync();
+  bool& held = b == MouseButton::left ? left_down_ : right_down_;
+  bool was = held;
+  held = down;
+  // In play both buttons are keys; free, the right one still opens.
+  if (looking_ || b == MouseButton::right) {
+    if (down && !was) input_.key_down(key_of(b));
+    if (!down && was) input_.key_up(key_of(b));
     return;
   }
   cursor_ = {x, y};
-  if (b == MouseButton::left) {
-    left_held_ = false;
-    input_.pointer_up(PointerInput::kMouse, x, y);
+  if (down) {
+    left_held_ = true;
+    input_.pointer_down(PointerInput::kMouse, x, y);
+    return;
   }
+  // A press made in play lets go of USE, wherever the cursor is now.
+  if (was && !left_held_) input_.key_up(Key::E);
+  left_held_ = false;
+  input_.pointer_up(PointerInput::kMouse, x, y);
 }
 
 void DesktopControls::focus_lost() {
-  if (looking_ && look_held_) {
-    mouse_button(look_button_, false, cursor_.x, cursor_.y);
-  } else if (looking_) {
-    key(kLookToggle, true);
-    key(kLookToggle, false);
-  }
-  if (left_held_) mouse_button(MouseButton::left, false, cursor_.x, cursor_.y);
+  if (left_down_) mouse_button(MouseButton::left, false, cursor_.x, cursor_.y);
+  if (right_down_) mouse_button(MouseButton::right, false, cursor_.x, cursor_.y);
   for (std::vector<std::string> keys = held_; const auto& k : keys) key(k, false);
   input_.release_all();
+  sync();
+  if (in_play()) {
+    // Told as an Escape, so a recording replays the pause.
+    key("Escape", true);
+    key("Escape", false);
+  }
 }
 
 void DesktopControls::update() {
-  if (looking_ && !input_.touch_controls_shown()) stop_looking();
+  sync();
   input_.update();
 }
 

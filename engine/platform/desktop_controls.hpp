@@ -4,10 +4,13 @@
 // key or click acts exactly as a real one. Fed plain events in window pixels
 // (no window-system types), it keeps the cursor and the mouse-look mode.
 //
-// Tab toggles mouse look while the touch controls show; holding the right
-// button, or the left one on the look area, looks while held. Looking, the
-// cursor is captured and motion turns the view; else motion drags whatever
-// the left button holds (the stick). Escape also ends mouse look.
+// In play (the stick shows and no advert is up) the cursor is captured and
+// motion turns the view, as in any first-person game on a PC: the left button
+// is USE (E), the right one OPEN (F). Tab lets the cursor go to reach the
+// on-screen buttons and takes it again. Whenever play stops (a panel, the
+// store, an advert, an intro) the cursor is free and presses the HUD; it is
+// captured again when play resumes. Escape pauses and, paused, resumes; a
+// window that loses focus in play pauses too.
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,7 +32,7 @@ std::string known_key_names();
 
 class DesktopControls {
  public:
-  // Tab is no game key: it only switches mouse look.
+  // Tab is no game key: in play it frees the cursor or takes it again.
   static constexpr std::string_view kLookToggle = "Tab";
 
   DesktopControls(Engine& engine, SimulatedAds& ads, PointerInput& input);
@@ -43,8 +46,8 @@ class DesktopControls {
   };
   void set_listener(Listener* listener) { listener_ = listener; }
 
-  // The window captures the cursor (on) or lets it go (off), and puts it back
-  // at `warp_to` when a held look ends.
+  // The window captures the cursor (on) or lets it go (off); `warp_to` puts
+  // it back where it was last free.
   std::function<void(bool on, std::optional<Vec2> warp_to)> capture_hook;
 
   // False for a key name the game does not use.
@@ -52,30 +55,36 @@ class DesktopControls {
   void mouse_motion(float dx, float dy);
   void mouse_button(MouseButton b, bool down, float x, float y);
   // Lets go of every key and button held, as their releases would (so a
-  // recording of them replays it), then of every touch.
+  // recording of them replays it), then of every touch; in play it pauses,
+  // as an Escape would.
   void focus_lost();
   // Before each engine frame.
   void update();
 
   bool looking() const { return looking_; }
+  // Play is on: the stick shows and no advert covers it.
+  bool in_play() const;
   Vec2 cursor() const { return cursor_; }
   PointerInput& input() { return input_; }
 
  private:
-  bool on_look_area(float x, float y) const;
-  void start_looking(bool held, MouseButton b, Vec2 from);
+  // Captures or frees the cursor as play and Tab say; run before each event
+  // so a replay, whenever its controls start, acts as the window did.
+  void sync();
+  void start_looking();
   void stop_looking();
+  Key key_of(MouseButton b) const { return b == MouseButton::left ? Key::E : Key::F; }
 
   Engine& engine_;
   SimulatedAds& ads_;
   PointerInput& input_;
   Listener* listener_ = nullptr;
   Vec2 cursor_{640, 360};
-  bool looking_ = false, look_held_ = false;
-  MouseButton look_button_ = MouseButton::left;
-  Vec2 look_from_{};
+  bool looking_ = false;
+  bool freed_ = false;             // Tab let the cursor go in this stretch of play
   std::vector<std::string> held_;  // keys down, by name
   bool left_held_ = false;         // a left press that went to the pointer
+  bool left_down_ = false, right_down_ = false;
 };
 
 }  // namespace ph

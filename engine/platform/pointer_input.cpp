@@ -51,8 +51,29 @@ const SceneObject* PointerInput::control(const std::string& name) const {
   return o && ui_visible(*o) ? o : nullptr;
 }
 
+namespace {
+
+// A button not yet pressable counts too: the objective panel's OK waits.
+bool holds_button(const SceneObject& o) {
+  if (o.active_in_scene() && o.get<Button>()) return true;
+  for (const SceneObject* c : o.children())
+    if (holds_button(*c)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool PointerInput::play_view_shown() const {
+  if (!controls_.play_view.empty() && !shown(controls_.play_view)) return false;
+  const SceneObject* panels = control(controls_.panels);
+  if (!panels) return true;
+  for (const SceneObject* p : panels->children())
+    if (ui_visible(*p) && holds_button(*p)) return false;
+  return true;
+}
+
 bool PointerInput::touch_controls_shown() const {
-  return shown(controls_.stick);
+  return play_control(controls_.stick) != nullptr;
 }
 
 void PointerInput::click(const SceneObject& element) {
@@ -87,10 +108,10 @@ void PointerInput::pointer_down(int id, float x, float y) {
     return;
   }
 
-  const SceneObject* stick = control(controls_.stick);
-  const SceneObject* look = control(controls_.look);
-  const SceneObject* jump = control(controls_.jump);
-  const SceneObject* sneak = control(controls_.sneak);
+  const SceneObject* stick = play_control(controls_.stick);
+  const SceneObject* look = play_control(controls_.look);
+  const SceneObject* jump = play_control(controls_.jump);
+  const SceneObject* sneak = play_control(controls_.sneak);
   auto control_of = [&](const SceneObject* o) -> const SceneObject* {
     for (; o; o = o->parent())
       if (o == stick || o == look || o == jump || (sneak && o == sneak)) return o;
@@ -148,6 +169,7 @@ void PointerInput::pointer_up(int id, float x, float y) {
 void PointerInput::release_all() {
   touches_.clear();
   keys_ = 0;
+  pad_ = {};
   push_stick();
   push_sneak();
 }
@@ -163,7 +185,7 @@ void PointerInput::key_down(Key key) {
   }
   switch (key) {
     case Key::Space:
-      if (shown(controls_.jump)) engine_.input().press_jump();
+      if (play_control(controls_.jump)) engine_.input().press_jump();
       break;
     case Key::E:
       press_named(controls_.e_button);
@@ -172,7 +194,8 @@ void PointerInput::key_down(Key key) {
       press_named(controls_.f_button);
       break;
     case Key::Escape:
-      press_pause();
+      // The pause button still shows behind the pause panel: resume first.
+      if (!press_bound(controls_.resume_operation)) pause();
       break;
     case Key::C:
     case Key::Ctrl:
@@ -197,16 +220,21 @@ void PointerInput::press_named(const std::string& name) {
   if (b && b->pressable()) click(*o);
 }
 
-void PointerInput::press_pause() {
+bool PointerInput::pause() {
+  return press_bound(controls_.escape_operation);
+}
+
+bool PointerInput::press_bound(const std::string& operation) {
   Scene* scene = engine_.scene();
-  if (!scene || controls_.escape_operation.empty()) return;
+  if (!scene || operation.empty()) return false;
   for (const auto& o : scene->objects()) {
     const Button* b = o->get<Button>();
-    if (b && b->pressable() && b->bound_to(controls_.escape_script, controls_.escape_operation)) {
+    if (b && b->pressable() && b->bound_to(controls_.escape_script, operation)) {
       click(*o);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void PointerInput::set_captured(bool on) {
@@ -222,12 +250,22 @@ void PointerInput::mouse_motion(float dx, float dy) {
   engine_.input().add_look({dx * k, (invert_y ? dy : -dy) * k});
 }
 
+void PointerInput::set_pad_stick(Vec2 v) {
+  pad_ = clamp_unit(v);
+  push_stick();
+}
+
+void PointerInput::pad_look(Vec2 d) {
+  if (!touch_controls_shown() || !ads_.overlay().empty() || (d.x == 0 && d.y == 0)) return;
+  engine_.input().add_look({d.x * look_sensitivity, (invert_y ? -d.y : d.y) * look_sensitivity});
+}
+
 void PointerInput::update() {
   sync_scene();
   bool covered = !ads_.overlay().empty();
   for (auto& [id, touch] : touches_) {
     if (touch.role == Role::none) continue;
-    if (covered || !ui_visible(*touch.control)) touch.role = Role::none;
+    if (covered || !ui_visible(*touch.control) || !play_view_shown()) touch.role = Role::none;
   }
   push_stick();
   push_sneak();
@@ -247,9 +285,12 @@ Vec2 PointerInput::stick() const {
     if (t.role != Role::stick) continue;
     touch = clamp_unit({(t.x - t.x0) / t.radius, (t.y0 - t.y) / t.radius});
   }
-  Vec2 keys = shown(controls_.stick) ? keyboard_stick() : Vec2{};
+  bool play = touch_controls_shown();
+  Vec2 keys = play ? keyboard_stick() : Vec2{};
+  Vec2 pad = play ? pad_ : Vec2{};
   auto larger = [](float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; };
-  return clamp_unit({larger(touch.x, keys.x), larger(touch.y, keys.y)});
+  return clamp_unit(
+      {larger(larger(touch.x, keys.x), pad.x), larger(larger(touch.y, keys.y), pad.y)});
 }
 
 std::optional<PointerInput::StickTouch> PointerInput::stick_touch() const {

@@ -8,10 +8,11 @@
 // game names them in PointerControls). Those touch controls only work while
 // they are visible, and the keyboard stands in for them under the same rule:
 // WASD/arrows move only while the stick shows, Space jumps only while the
-// jump object shows, C or Ctrl held sneaks while the sneak object shows. E and F press the buttons
-// the game names, and Escape the button bound to the game's pause operation, each when pressable.
-// While an advert overlay is up it takes every press: only its close button (and Escape) act, and
-// the stick rests.
+// jump object shows, C or Ctrl held sneaks while the sneak object shows. E and
+// F press the buttons the game names, and Escape the button bound to the
+// game's pause operation, or, paused, the one bound to its resume operation,
+// each when pressable. While an advert overlay is up it takes every press:
+// only its close button (and Escape) act, and the stick rests.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -38,6 +39,14 @@ struct PointerControls {
   // Escape presses the button bound to this operation of this script type.
   std::string escape_script;
   std::string escape_operation;
+  // Paused, Escape presses the button bound to this operation instead.
+  std::string resume_operation;
+  // The HUD play shows (an intro hands it over): until it shows, the stick,
+  // look area, jump and the keys that stand in for them do nothing.
+  std::string play_view;
+  // The canvas of the game's panels: while one of them shows with a button
+  // it waits for a click, and play is off.
+  std::string panels;
 };
 
 enum class Key { W, A, S, D, Up, Left, Down, Right, Space, E, F, Escape, C, Ctrl };
@@ -78,13 +87,21 @@ class PointerInput {
   bool captured() const { return captured_; }
   void mouse_motion(float dx, float dy);
 
+  // Presses the pause button when it is pressable (focus lost); false if
+  // there was none.
+  bool pause();
+
   // Call once before each engine frame: lets go of touch controls the scene
   // has hidden since they were pressed and hands the stick to the input.
   void update();
 
   // The scene shows its movement stick: play is on (a good time to capture).
   bool touch_controls_shown() const;
-  // The stick as handed to the input: the larger of keyboard and touch.
+  // A game controller's left stick (0..1, y up); its right stick turns the
+  // view by `look_degrees` this frame. Both only while play is on.
+  void set_pad_stick(Vec2 v);
+  void pad_look(Vec2 look_degrees);
+  // The stick as handed to the input: the larger of keyboard, touch and pad.
   Vec2 stick() const;
   // A held stick touch, for drawing its knob: press point, current point and
   // the radius of a full push, in window pixels.
@@ -104,8 +121,13 @@ class PointerInput {
   void sync_scene();
   const SceneObject* control(const std::string& name) const;
   bool shown(const std::string& name) const { return control(name) != nullptr; }
+  bool play_view_shown() const;
+  // A stick, look area or jump control, while play is on.
+  const SceneObject* play_control(const std::string& name) const {
+    return play_view_shown() ? control(name) : nullptr;
+  }
   void press_named(const std::string& name);
-  void press_pause();
+  bool press_bound(const std::string& operation);
   void click(const SceneObject& element);
   Vec2 keyboard_stick() const;
   void push_stick();
@@ -118,6 +140,7 @@ class PointerInput {
   bool captured_ = false;
   std::map<int, Touch> touches_;
   std::uint32_t keys_ = 0;  // one bit per Key held
+  Vec2 pad_{};
   std::uint64_t generation_ = 0;
   std::optional<Vec2> sent_;
   bool sneak_sent_ = false;

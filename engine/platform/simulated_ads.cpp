@@ -63,13 +63,25 @@ void SimulatedAds::show(const std::string& placement, std::function<void(AdResul
   if (on_result) post_([cb = std::move(on_result), result] { cb(result); });
 }
 
+namespace {
+constexpr std::string_view kNoForced = "nothing shown: no forced adverts here";
+}
+
 void SimulatedAds::showVideoAd() {
+  if (!forced_) {
+    note("showVideoAd", kNoForced);
+    return;
+  }
   bool ready = mode_ != AdMode::none;
   note("showVideoAd", ready ? "video" : "nothing ready");
   if (ready) start_video(nullptr);
 }
 
 void SimulatedAds::showVideoOrInterstitial() {
+  if (!forced_) {
+    note("showVideoOrInterstitial", kNoForced);
+    return;
+  }
   if (mode_ != AdMode::none) {
     note("showVideoOrInterstitial", "video");
     start_video(nullptr);
@@ -137,6 +149,10 @@ void SimulatedAds::close_overlay() {
 }
 
 void SimulatedAds::showLargeBanner() {
+  if (!forced_) {
+    note("showLargeBanner", kNoForced);
+    return;
+  }
   note("showLargeBanner");
   banner_ = true;
 }

@@ -7,6 +7,10 @@
 //   skip  - adverts available, videos are skipped
 // Every call is logged at info level and counted.
 //
+// Forced adverts (the pause video, the interstitials, the large banner) are
+// a phone's: with them off, as on a desktop, those calls show nothing and
+// say so, while a rewarded video the player chose still plays.
+//
 // Headless, a rewarded video ends at once and a shown overlay stays until
 // close_overlay(). Interactive (the window), a video puts up a full-screen
 // overlay with a countdown of real time and a close button: closing it early
@@ -41,6 +45,8 @@ class SimulatedAds : public RewardedVideoService, public AdDisplayService {
   SimulatedAds(Poster post, Payout payout);
 
   void set_mode(AdMode mode) { mode_ = mode; }
+  void set_forced(bool on) { forced_ = on; }
+  bool forced() const { return forced_; }
   AdMode mode() const { return mode_; }
 
   bool isReady() override;
@@ -93,6 +99,7 @@ class SimulatedAds : public RewardedVideoService, public AdDisplayService {
   Payout payout_;
   AdMode mode_ = AdMode::ready;
   bool banner_ = false;
+  bool forced_ = true;
   bool interstitial_loaded_ = true;
   std::string overlay_;
   bool interactive_ = false;

@@ -16,6 +16,9 @@ class RectTransform : public Component {
   Vec2 size{100, 100};
   // Fill the parent's rectangle instead (panels, backdrops).
   bool stretch = false;
+  // Meant to lie over its neighbours (a badge on a button, a notice over the
+  // HUD): the layout check leaves it out.
+  bool overlaps = false;
 };
 
 }  // namespace ph

@@ -13,6 +13,7 @@ PH_DESCRIBE_TYPE(RectTransform) {
   t.field("offset", &RectTransform::offset);
   t.field("size", &RectTransform::size);
   t.field("stretch", &RectTransform::stretch);
+  t.field("overlaps", &RectTransform::overlaps);
 }
 
 PH_DESCRIBE_TYPE(Canvas) {

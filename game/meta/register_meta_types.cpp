@@ -20,6 +20,7 @@ void register_meta_types(ph::TypeRegistry& types) {
   PH_ADD_TYPE(types, FortuneWheelManager);
   PH_ADD_TYPE(types, mainscript);
   PH_ADD_TYPE(types, purchasecoin);
+  PH_ADD_TYPE(types, settingspanel);
 }
 
 }  // namespace game

@@ -17,6 +17,10 @@ bool is_lasting(std::string_view key) {
   for (std::string_view k : lasting) {
     if (key == k) return true;
   }
+  for (std::string_view k :
+       {difficulty, practice, set_look, set_invert_y, set_fov, set_master, set_music, set_effects,
+        set_fullscreen, set_captions, set_simulated_ads, set_saved})
+    if (key == k) return true;
   // A level unlock, written without leading zeros.
   if (!key.starts_with(level_prefix)) return false;
   const std::string_view digits = key.substr(level_prefix.size());

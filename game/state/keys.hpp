@@ -39,6 +39,19 @@ int difficulty_level(const ph::KeyValueStore& store);
 inline constexpr std::string_view lasting[] = {coins, stars,  bar, ebottle,    tutorial,
                                                timer, reward, ad,  difficulty, practice};
 
+// The player's settings (game/state/settings.hpp), lasting too; difficulty
+// and practice above are settings as well.
+inline constexpr std::string_view set_look = "set_look";
+inline constexpr std::string_view set_invert_y = "set_inverty";
+inline constexpr std::string_view set_fov = "set_fov";
+inline constexpr std::string_view set_master = "set_master";
+inline constexpr std::string_view set_music = "set_music";
+inline constexpr std::string_view set_effects = "set_effects";
+inline constexpr std::string_view set_fullscreen = "set_fullscreen";
+inline constexpr std::string_view set_captions = "set_captions";
+inline constexpr std::string_view set_simulated_ads = "set_simads";
+inline constexpr std::string_view set_saved = "set_saved";
+
 // Whether `key` is lasting game state: the store commits a frame that changed
 // one with a full sync, as its loss would take back progress or money.
 bool is_lasting(std::string_view key);

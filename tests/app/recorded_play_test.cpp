@@ -62,11 +62,11 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
     // What happens at which frame; the frame times wobble as a window's do.
     const double times[] = {0.016, 0.021, 0.013, 0.034, 0.017};
     for (int i = 0; i < 900; ++i) {
-      if (i == 470) controls.mouse_button(MouseButton::left, true, 640, 100);  // OK
-      if (i == 471) controls.mouse_button(MouseButton::left, false, 640, 100);
+      if (i == 470) controls.mouse_button(MouseButton::left, true, 640, 619);  // OK
+      if (i == 471) controls.mouse_button(MouseButton::left, false, 640, 619);
+      if (i == 530) controls.mouse_button(MouseButton::left, true, 1150, 510);  // SKIP
+      if (i == 531) controls.mouse_button(MouseButton::left, false, 1150, 510);
       if (i == 560) controls.key("w", true);
-      if (i == 600) controls.key("Tab", true);
-      if (i == 601) controls.key("Tab", false);
       if (i >= 602 && i < 640) controls.mouse_motion(7, i % 3 - 1.0f);
       if (i == 650) controls.key("D", true);
       if (i == 690) controls.focus_lost();  // W and D let go, as the window does
@@ -83,7 +83,7 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
   std::string text = read(file);
   EXPECT_EQ(text.rfind("# recorded by prankhouse --record (test)", 0), 0u) << text;
   for (const char* line :
-       {"\nseed ", "\nscene scene1\n", "\nkey W down\n", "\nclick 640 100 down\n", "\nmouse 7 -1\n",
+       {"\nseed ", "\nscene scene1\n", "\nkey W down\n", "\nclick 640 619 down\n", "\nmouse 7 -1\n",
         "\nclick 300 300 right up\n", "\nframetime 0.034\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
   // The player walked, or the replay proves little.
@@ -164,11 +164,14 @@ class InputCommands : public ::testing::Test {
 TEST_F(InputCommands, KeysAndClicksActAsTheWindowsDo) {
   auto r =
       run("scene scene1\n"
-          "run 7.1\n"
-          "click 640 100\n"  // the objective panel's OK
+          "run 7.3\n"
+          "click 640 619\n"  // the objective panel's OK
           "frames 1\n"
-          "expect active Level1 0\n"
+          "expect active objectivepanel 0\n"
           "run 1\n"
+          "click 1150 510\n"  // the intro's SKIP
+          "frames 2\n"
+          "expect active Level1 0\n"
           "key w down\n"
           "run 0.5\n"
           "key W up\n"

@@ -16,18 +16,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Stage 1: waits out the objective panel, presses its OK, walks, turns with
-// the mouse, pauses; then asks the game to quit as a window manager would.
+// Stage 1: waits out the objective panel, presses its OK and the intro's
+// SKIP, walks, turns with the mouse (no button: play takes the cursor), pauses; then asks the game
+// to quit as a window manager would.
 constexpr const char* kPlay = R"(export ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0"
 "$1" --store :memory: --scene scene1 --record "$2" > "$3" 2>&1 &
 game=$!
 win=$(xdotool search --sync --name "Prank House" | head -1)
 xdotool windowfocus --sync "$win" || true
 sleep 8
-xdotool mousemove --window "$win" 640 100 click 1
+xdotool mousemove --window "$win" 640 619 click 1
+sleep 1
+xdotool mousemove --window "$win" 1150 510 click 1
 sleep 1.5
 xdotool keydown w; sleep 1; xdotool keyup w
-xdotool key Tab
 xdotool mousemove_relative -- 120 0; sleep 0.3
 xdotool mousemove_relative -- 60 -20; sleep 0.3
 xdotool keydown d; sleep 0.5; xdotool keyup d
@@ -55,8 +57,9 @@ TEST(WindowRecord, RealKeysAndMouseInTheWindowReplayHeadlessToTheSameEnd) {
                                     PH_PRANKHOUSE_EXE, rec.string(), log.string()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err << read(log);
   std::string text = read(rec);
-  for (const char* line : {"\nscene scene1\n", "\nkey W down\n", "\nkey W up\n", "\nkey Tab down\n",
-                           "\nclick 640 100 down\n", "\nmouse ", "\nexpect position "})
+  for (const char* line :
+       {"\nscene scene1\n", "\nkey W down\n", "\nkey W up\n", "\nclick 1150 510 down\n",
+        "\nclick 640 619 down\n", "\nmouse ", "\nexpect position "})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
   // The file ends with the window's end state as expectations.
   auto replay = test::run_prankhouse({"--headless", "--scenario", rec.string()});
@@ -73,26 +76,41 @@ TEST(WindowRecord, InputCommandsActTheSameInTheWindowAsHeadless) {
   fs::path scenario = dir.write("input.txt",
                                 "frametime 0.05\n"
                                 "scene scene1\n"
-                                "run 7.1\n"
-                                "click 640 100\n"
+                                "run 7.3\n"
+                                "click 640 619\n"
                                 "frames 1\n"
-                                "active Level1\n"
                                 "run 1\n"
+                                "click 1150 510\n"
+                                "frames 2\n"
+                                "active Level1\n"
                                 "key w down\n"
                                 "run 0.5\n"
                                 "key W up\n"
-                                "key Tab down\n"
-                                "key Tab up\n"
                                 "mouse 100 0\n"
                                 "key d down\n"
                                 "frames 10\n"
                                 "position @FirstPersonController\n"
+                                "rotation FPSCamera\n"
+                                "ads none\n"
                                 "key Escape down\n"
+                                "frames 2\n"
+                                "active pausepanel\n"
+                                "focus lost\n"
+                                "key Escape up\n"
+                                "key Escape down\n"
+                                "frames 2\n"
+                                "active pausepanel\n"
+                                "focus lost\n"
                                 "frames 2\n"
                                 "active pausepanel\n");
   auto headless = test::run_prankhouse({"--headless", "--scenario", scenario.string()});
   ASSERT_EQ(headless.exit_code, 0) << headless.err;
-  EXPECT_NE(headless.out.find("active pausepanel = 1"), std::string::npos) << headless.out;
+  EXPECT_NE(headless.out.find("rotation FPSCamera = 0.00 12.00"), std::string::npos)
+      << "the mouse turned the view without a button: " << headless.out;
+  EXPECT_NE(
+      headless.out.find("active pausepanel = 1\nactive pausepanel = 0\nactive pausepanel = 1"),
+      std::string::npos)
+      << "Escape pauses and resumes, and focus lost pauses: " << headless.out;
   // The system's GL and X libraries keep memory past exit (see the smoke test).
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string no_leak_check = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";

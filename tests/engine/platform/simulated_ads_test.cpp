@@ -139,5 +139,26 @@ TEST(SimulatedAdsPayout, OnlyAFinishedVideoPays) {
   }
 }
 
+// A desktop's services: the forced adverts show nothing (and say so in the
+// count), the rewarded video the player asks for still plays.
+TEST_F(AdOverlay, WithoutForcedAdvertsOnlyTheChosenVideoShows) {
+  ads().set_forced(false);
+  ads().showVideoAd();
+  ads().showVideoOrInterstitial();
+  ads().showLargeBanner();
+  EXPECT_EQ(ads().overlay(), "");
+  EXPECT_FALSE(ads().banner_shown());
+  EXPECT_EQ(ads().count("showVideoAd"), 1);
+  EXPECT_EQ(ads().count("showLargeBanner"), 1);
+  EXPECT_TRUE(ads().interstitial_loaded()) << "nothing was used up";
+  show();
+  EXPECT_EQ(ads().overlay(), "video");
+  wait(SimulatedAds::kVideoSeconds + 0.2);
+  EXPECT_EQ(result, AdResult::Finished);
+  ads().set_forced(true);
+  ads().showLargeBanner();
+  EXPECT_TRUE(ads().banner_shown());
+}
+
 }  // namespace
 }  // namespace ph

@@ -1,5 +1,6 @@
-// The desktop's keyboard and mouse on stage 1's controls: mouse look by Tab
-// or a held button, and letting go when the window loses focus.
+// The desktop's keyboard and mouse on stage 1's controls: the mouse looks in
+// play, Tab frees the cursor for the HUD, Escape pauses and resumes, and a
+// window that loses focus lets go of everything and pauses.
 #include "engine/platform/desktop_controls.hpp"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ class DesktopStage : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(world.load("scene1"));
+    world.ads->set_forced(false);  // a desktop's services
     world.engine->set_flag(kTeacherFrozenFlag, true);
     world.run(7.1);
     world.component<game::Gameover>("Player").okbutton();
@@ -50,50 +52,82 @@ class DesktopStage : public ::testing::Test {
   std::optional<Vec2> warped;
 };
 
-TEST_F(DesktopStage, TabTogglesMouseLookAndEscapeEndsIt) {
-  controls.mouse_motion(50, 0);
-  EXPECT_EQ(look().x, 0) << "no look without capture";
-  EXPECT_TRUE(controls.key("tab", true));
-  controls.key("Tab", false);
-  EXPECT_TRUE(controls.looking());
+TEST_F(DesktopStage, InPlayTheMouseLooksWithoutAButtonAndTabFreesIt) {
+  EXPECT_TRUE(controls.looking()) << "play took the cursor";
   controls.mouse_motion(50, -10);
   EXPECT_NEAR(look().x, 50 * pointer.mouse_degrees_per_pixel, 1e-5f);
   EXPECT_NEAR(look().y, 10 * pointer.mouse_degrees_per_pixel, 1e-5f) << "up looks up";
-  controls.key("ESCAPE", true);
+  frame();
+  EXPECT_TRUE(controls.key("tab", true));
+  controls.key("Tab", false);
   EXPECT_FALSE(controls.looking());
-  EXPECT_EQ(captures, (std::vector<bool>{true, false}));
-  EXPECT_FALSE(warped) << "a toggled look leaves the cursor where it is";
-  frame(2);
-  EXPECT_TRUE(world.object("pausepanel").active_in_scene()) << "Escape still pauses";
+  controls.mouse_motion(50, 0);
+  EXPECT_EQ(look().x, 0) << "a free cursor does not turn the view";
+  controls.key("TAB", true);
+  EXPECT_TRUE(controls.looking());
+  EXPECT_EQ(captures, (std::vector<bool>{false, true}));
   EXPECT_FALSE(controls.key("Q", true));
 }
 
-TEST_F(DesktopStage, AHeldRightButtonLooksAndPutsTheCursorBack) {
-  controls.mouse_button(MouseButton::right, true, 300, 400);
-  EXPECT_TRUE(controls.looking());
-  controls.mouse_motion(80, 0);
-  controls.mouse_button(MouseButton::left, false, 10, 10);  // another button: still looking
-  EXPECT_TRUE(controls.looking());
-  controls.mouse_button(MouseButton::right, false, 380, 400);
-  EXPECT_FALSE(controls.looking());
-  ASSERT_TRUE(warped);
-  EXPECT_EQ(warped->x, 300);
-  EXPECT_EQ(controls.cursor().x, 300);
+TEST_F(DesktopStage, EscapePausesAndEscapeAgainResumes) {
+  controls.key("ESCAPE", true);
+  controls.key("Escape", false);
+  frame(2);
+  EXPECT_TRUE(world.object("pausepanel").active_in_scene());
+  EXPECT_FALSE(controls.looking()) << "the pause panel frees the cursor";
+  controls.key("Escape", true);
+  controls.key("Escape", false);
+  frame(2);
+  EXPECT_FALSE(world.object("pausepanel").active_in_scene());
+  EXPECT_TRUE(controls.looking()) << "play takes it again";
+  EXPECT_EQ(captures, (std::vector<bool>{false, true}));
 }
 
-TEST_F(DesktopStage, LosingFocusLetsGoOfKeysAndAHeldLook) {
+TEST_F(DesktopStage, ClicksGoToTheHudOnlyWhileTheCursorIsFree) {
+  ScreenRect pause = pointer.layout().rect_of(world.object("pause"));
+  auto click_pause = [&] {
+    controls.mouse_button(MouseButton::left, true, pause.x + pause.w / 2, pause.y + pause.h / 2);
+    controls.mouse_button(MouseButton::left, false, pause.x + pause.w / 2, pause.y + pause.h / 2);
+    frame(2);
+  };
+  click_pause();
+  EXPECT_FALSE(world.object("pausepanel").active_in_scene()) << "in play a click is USE";
+  controls.key("Tab", true);
+  click_pause();
+  EXPECT_TRUE(world.object("pausepanel").active_in_scene());
+}
+
+TEST_F(DesktopStage, LosingFocusLetsGoOfKeysAndPauses) {
   controls.key("W", true);
+  controls.mouse_button(MouseButton::right, true, 300, 400);
   frame();
   EXPECT_GT(world.engine->input().move().y, 0.5f);
-  controls.mouse_button(MouseButton::right, true, 300, 400);
   controls.focus_lost();
-  EXPECT_FALSE(controls.looking());
-  frame();
+  frame(2);
   EXPECT_EQ(world.engine->input().move().y, 0);
+  EXPECT_TRUE(world.object("pausepanel").active_in_scene());
+  EXPECT_FALSE(controls.looking());
+  controls.key("Escape", true);
+  controls.key("Escape", false);
+  frame(2);
   // The release came as a key up: W goes down again on its next press.
   controls.key("W", true);
   frame();
   EXPECT_GT(world.engine->input().move().y, 0.5f);
+}
+
+TEST_F(DesktopStage, AControllersSticksWalkAndLookOnlyInPlay) {
+  pointer.set_pad_stick({0, 1});
+  pointer.pad_look({3, -1});
+  frame();
+  EXPECT_GT(world.engine->input().move().y, 0.5f);
+  controls.key("Escape", true);  // B or Start
+  controls.key("Escape", false);
+  frame(2);
+  ASSERT_TRUE(world.object("pausepanel").active_in_scene());
+  pointer.pad_look({3, -1});
+  EXPECT_EQ(look().x, 0) << "paused, the right stick turns nothing";
+  EXPECT_EQ(world.engine->input().move().y, 0) << "nor does the left one walk";
 }
 
 }  // namespace

@@ -273,12 +273,13 @@ TEST_F(StageControls, AnAdvertOverlayTakesEveryPressAndClosesFromItsButton) {
   expect_vec(input().move(), {0, 1}, "the held key moves again");
 }
 
-// A scene of its own: a stick at the window's centre and a button at the top
-// left, each 200 pixels square at 1280x720.
+// A scene of its own, in play (its play HUD shows): a stick at the window's
+// centre and a button at the top left, each 200 pixels square at 1280x720.
 std::unique_ptr<Scene> controls_scene(Engine& engine, OperationInfo& on_click) {
   auto scene = std::make_unique<Scene>(engine, "controls", 0);
   SceneObject& canvas = scene->create("canvas");
   canvas.add<Canvas>();
+  scene->create(game::pointer_controls().play_view).add<Canvas>();
   auto element = [&](const char* name, Vec2 anchor) -> SceneObject& {
     SceneObject& o = scene->create(name, &canvas);
     auto& rt = o.add<RectTransform>();

@@ -1,0 +1,153 @@
+#include "game/meta/settingspanel.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/scene_files/type_builder.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/common/object_ops.hpp"
+#include "game/state/settings.hpp"
+
+namespace game {
+
+PH_DESCRIBE_TYPE(settingspanel) {
+  t.field("panel", &settingspanel::panel);
+  t.field("back", &settingspanel::back);
+  t.field("rows", &settingspanel::rows);
+  t.op("open", &settingspanel::open);
+  t.op("close", &settingspanel::close);
+  t.op("step", &settingspanel::step);
+  t.op("reset", &settingspanel::reset);
+}
+
+namespace {
+
+// The next of `steps` after `now` (the first if `now` is the last or none).
+int next_of(int now, std::initializer_list<int> steps) {
+  for (int v : steps)
+    if (v > now) return v;
+  return *steps.begin();
+}
+
+const char* on_off(bool b) {
+  return b ? "on" : "off";
+}
+
+}  // namespace
+
+std::string settingspanel::row_text(const Settings& s, int row) {
+  char text[64];
+  static constexpr std::array<const char*, 3> kDifficulty{"easy", "normal", "hard"};
+  switch (row) {
+    case 0:
+      std::snprintf(text, sizeof text, "Look sensitivity: %.2f", s.look / 100.0);
+      break;
+    case 1:
+      std::snprintf(text, sizeof text, "Invert Y: %s", on_off(s.invert_y));
+      break;
+    case 2:
+      std::snprintf(text, sizeof text, "Field of view: %d", s.fov);
+      break;
+    case 3:
+      std::snprintf(text, sizeof text, "Master volume: %d%%", s.master);
+      break;
+    case 4:
+      std::snprintf(text, sizeof text, "Music volume: %d%%", s.music);
+      break;
+    case 5:
+      std::snprintf(text, sizeof text, "Effects volume: %d%%", s.effects);
+      break;
+    case 6:
+      std::snprintf(text, sizeof text, "Fullscreen: %s", on_off(s.fullscreen));
+      break;
+    case 7:
+      std::snprintf(text, sizeof text, "Captions: %s", on_off(s.captions));
+      break;
+    case 8:
+      std::snprintf(text, sizeof text, "Difficulty: %s",
+                    kDifficulty[static_cast<std::size_t>(std::clamp(s.difficulty, 0, 2))]);
+      break;
+    case 9:
+      std::snprintf(text, sizeof text, "Practice: %s", on_off(s.practice));
+      break;
+    case 10:
+      std::snprintf(text, sizeof text, "Simulated adverts: %s", on_off(s.simulated_ads));
+      break;
+    default:
+      return "";
+  }
+  return text;
+}
+
+void settingspanel::open() {
+  show_values();
+  set_active(back, false);
+  set_active(panel, true);
+}
+
+void settingspanel::close() {
+  set_active(panel, false);
+  set_active(back, true);
+}
+
+void settingspanel::step(int row) {
+  Settings s = read_settings(store());
+  switch (row) {
+    case 0:
+      s.look = next_of(s.look, {25, 50, 75, 100, 150, 200, 300, 500});
+      break;
+    case 1:
+      s.invert_y = !s.invert_y;
+      break;
+    case 2:
+      s.fov = next_of(s.fov, {50, 60, 70, 80, 90, 100});
+      break;
+    case 3:
+      s.master = next_of(s.master, {0, 25, 50, 75, 100});
+      break;
+    case 4:
+      s.music = next_of(s.music, {0, 25, 50, 75, 100});
+      break;
+    case 5:
+      s.effects = next_of(s.effects, {0, 25, 50, 75, 100});
+      break;
+    case 6:
+      s.fullscreen = !s.fullscreen;
+      break;
+    case 7:
+      s.captions = !s.captions;
+      break;
+    case 8:
+      s.difficulty = (s.difficulty + 1) % 3;
+      break;
+    case 9:
+      s.practice = !s.practice;
+      break;
+    case 10:
+      s.simulated_ads = !s.simulated_ads;
+      break;
+    default:
+      return;
+  }
+  write_settings(store(), s);
+  show_values();
+}
+
+void settingspanel::reset() {
+  write_settings(store(), Settings{});
+  show_values();
+}
+
+void settingspanel::show_values() {
+  Settings s = read_settings(store());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ph::SceneObject* row = rows[i];
+    if (!row || row->children().empty()) continue;
+    if (auto* label = row->children().front()->get<ph::TextLabel>())
+      label->text = row_text(s, static_cast<int>(i));
+  }
+}
+
+}  // namespace game
