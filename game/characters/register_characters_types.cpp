@@ -2,6 +2,7 @@
 
 #include "engine/scene_files/type_registry.hpp"
 #include "game/characters/awareness_meter.hpp"
+#include "game/characters/sound_cue.hpp"
 #include "game/characters/teacher_ai.hpp"
 
 namespace ph {
@@ -10,6 +11,7 @@ void register_characters_types(TypeRegistry& types) {
   PH_ADD_TYPE(types, TeacherAI);
   PH_ADD_TYPE(types, TeacherAttack);
   PH_ADD_TYPE(types, AwarenessMeter);
+  PH_ADD_TYPE(types, SoundCue);
 }
 
 }  // namespace ph

@@ -1,5 +1,9 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/camera.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -8,7 +12,9 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "game/characters/sound_cue.hpp"
 #include "game/characters/teacher_ai.hpp"
+#include "game/stage/capture_replay.hpp"
 #include "game/stage/finishpoint.hpp"
 #include "game/stage/gameover.hpp"
 #include "support/game_world.hpp"
@@ -101,6 +107,69 @@ TEST_F(StageFrame, TheTeacherFindsAStillPlayerInHerPathAndCapturesHim) {
   EXPECT_EQ(world.ads->count("showLargeBanner"), 2);  // stage start + capture
   world.run(3.1);
   EXPECT_FALSE(world.object("Enemy").active_in_scene());
+}
+
+TEST_F(StageFrame, TheGameOverPanelReplaysTheLastTenSecondsAndComesBack) {
+  auto& replay = world.component<game::capturereplay>("Player");
+  world.run(14);
+  world.component<game::Gameover>("Player").Gameoverfunction();
+  Vec3 her_last = world.object("Enemy").position();
+  world.run(3.1);  // the panel's 3 s are untouched
+  ASSERT_TRUE(world.object("endpanel").active_in_scene());
+  EXPECT_NEAR(replay.seconds_kept(), game::capturereplay::kKept, 0.05);
+  EXPECT_NEAR(static_cast<double>(replay.frames_kept()), 600, 2);
+
+  world.object("replaybtn").get<Button>()->click();
+  world.frames(1);
+  EXPECT_TRUE(replay.playing());
+  EXPECT_FALSE(world.object("endpanel").active_in_scene());
+  EXPECT_EQ(drawing_camera(world.scene()), world.object("replaycam").get<Camera>());
+  world.run(9.8);
+  EXPECT_TRUE(replay.playing());
+  // Near the end of the window, she is near where she caught him.
+  EXPECT_LT(length(world.object("replay teacher").position() - her_last), 1.0f);
+  world.run(0.4);
+  EXPECT_FALSE(replay.playing());
+  EXPECT_TRUE(world.object("endpanel").active_in_scene());
+  EXPECT_TRUE(world.object("bg").active_in_scene());
+  EXPECT_FALSE(world.object("replayview").active_in_scene());
+  // Nothing moved in the game while it played.
+  EXPECT_EQ(store().get_int("complete"), 0);
+}
+
+TEST_F(StageFrame, HerCallFromOutOfViewPutsAMarkOnTheEdgeTowardsHer) {
+  world.engine->set_flag(kTeacherFrozenFlag, true);
+  auto& cue = world.component<SoundCue>("soundcue");
+  struct Case {
+    const char* what;
+    Vec3 her;
+    bool calls;
+    bool shows;
+    float bearing;
+  };
+  // He stands in the corridor facing +x.
+  const Case cases[] = {
+      {"behind, calling", {10, 0.05f, 8}, true, true, 180},
+      {"on his right, calling", {16, 0.05f, 4}, true, true, 90},
+      {"ahead, in view", {20, 0.05f, 8}, true, false, 0},
+      {"behind, silent", {10, 0.05f, 8}, false, false, 0},
+      {"behind, beyond hearing", {-4, 0.05f, 8}, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& voice = world.component<AudioSource>("teachervoice");
+    voice.stop();
+    world.run(1.5);  // the last mark fades
+    stand({16, 0.05f, 8}, {30, 0, 8});
+    world.object("Enemy").set_position(c.her);
+    if (c.calls) voice.play();
+    world.frames(1);
+    EXPECT_EQ(cue.showing(), c.shows);
+    EXPECT_EQ(world.object("soundcue").get<Image>()->enabled(), c.shows);
+    if (c.shows) {
+      EXPECT_NEAR(std::remainder(cue.bearing() - c.bearing, 360.0f), 0, 5);
+    }
+  }
 }
 
 TEST_F(StageFrame, TheOpenedExitCompletesTheStageOnce) {
