@@ -12,7 +12,7 @@ struct FigureInput {
   float speed = 0;                           // metres a second over the ground
   float stride = 0;  // the walking phase in radians: a full turn is two steps
   float time = 0;    // seconds, for the motions that do not walk
-  float look = 0;    // degrees the head turns to see something (+: to her left)
+  float look = 0;    // degrees the head turns to see something (+: to her right, +X)
 };
 
 struct FigurePose {
@@ -20,7 +20,7 @@ struct FigurePose {
   float knee[2] = {0, 0};      // + bends the shin back
   float shoulder[2] = {0, 0};  // + swings the arm forwards
   float elbow[2] = {0, 0};     // + bends the forearm forwards
-  float head_yaw = 0;          // + turns to her left
+  float head_yaw = 0;          // + turns to her right
   float head_pitch = 0;        // + looks down
   float lean = 0;              // + bends the body forwards
   float bob = 0;               // metres the hips rise
