@@ -48,6 +48,16 @@ void part(SceneObject& parent, const std::string& name, const char* shape, Vec3 
   r.label = label;
 }
 
+bool same_pose(const FigurePose& a, const FigurePose& b) {
+  auto near = [](float x, float y) { return std::fabs(x - y) < 0.05f; };
+  for (int side = 0; side < 2; ++side)
+    if (!near(a.hip[side], b.hip[side]) || !near(a.knee[side], b.knee[side]) ||
+        !near(a.shoulder[side], b.shoulder[side]) || !near(a.elbow[side], b.elbow[side]))
+      return false;
+  return near(a.head_yaw, b.head_yaw) && near(a.head_pitch, b.head_pitch) && near(a.lean, b.lean) &&
+         std::fabs(a.bob - b.bob) < 1e-4f;
+}
+
 FigureMotion motion_named(const std::string& m) {
   if (m == "idle") return FigureMotion::idle;
   if (m == "search") return FigureMotion::search;
@@ -143,7 +153,12 @@ void Figure::update(double dt, double) {
   in.stride = stride_;
   in.time = time_;
   in.look = looking ? look_ : 0;
-  pose_ = figure_pose(in);
+  FigurePose next = figure_pose(in);
+  // A figure standing still is left alone, so a picture that does not change
+  // need not be drawn again.
+  if (applied_ && same_pose(next, pose_)) return;
+  pose_ = next;
+  applied_ = true;
   apply();
 }
 

@@ -3,7 +3,7 @@
 // head and hair) that it makes as children of its object the first time it
 // runs, and moves each frame: walking or running by how fast the object
 // goes over the ground (the step follows the distance walked), looking
-// round, reaching to grab, or standing and breathing.
+// round, reaching to grab, or standing. A still pose moves no part.
 //   { "type": "Figure", "name": "teacher", "label": "Miss Zid", "top": [150, 50, 130] }
 // Only renderers: the parts add nothing the rules see.
 #include <array>
@@ -46,6 +46,7 @@ class Figure : public Component {
   void apply();
 
   bool built_ = false;
+  bool applied_ = false;
   bool placed_ = false;
   Vec3 last_position_{};
   float speed_ = 0, stride_ = 0, time_ = 0, look_ = 0;

@@ -24,19 +24,16 @@ FigurePose figure_pose(const FigureInput& in) {
                   ? clamp01((speed - kFigureWalkSpeed) / (kFigureRunSpeed - kFigureWalkSpeed))
                   : 0.0f;
   float t = in.time;
-  // Breathing, under everything else.
-  float breath = std::sin(t * 1.7f);
-  p.bob = 0.006f * breath * (1 - gait);
   for (int side = 0; side < 2; ++side) {
     float phase = in.stride + (side == 0 ? 0.0f : kPi);
     float swing = std::sin(phase);
     p.hip[side] = gait * (26 + 16 * run) * swing;
     // The knee bends most as the leg comes through, forwards.
     p.knee[side] = gait * (6 + (14 + 46 * run) * std::max(0.0f, std::cos(phase)));
-    p.shoulder[side] = -p.hip[side] * (0.65f + 0.35f * run) + 3 * breath * (1 - gait);
+    p.shoulder[side] = -p.hip[side] * (0.65f + 0.35f * run);
     p.elbow[side] = 10 + 14 * gait + 55 * run;
   }
-  p.bob += gait * (0.018f + 0.03f * run) * std::fabs(std::cos(in.stride));
+  p.bob = gait * (0.018f + 0.03f * run) * std::fabs(std::cos(in.stride));
   p.lean = 2 * gait + 10 * run;
   switch (in.motion) {
     case FigureMotion::search:
