@@ -6,6 +6,7 @@ namespace ph {
 
 void register_anim_types(TypeRegistry& types) {
   PH_ADD_TYPE(types, Animator);
+  PH_ADD_TYPE(types, Figure);
   PH_ADD_TYPE(types, PathFollower);
   PH_ADD_TYPE(types, Tween);
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/anim/animator.hpp"
+#include "engine/anim/figure.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/key_value_store.hpp"
@@ -252,10 +253,21 @@ void TeacherAI::tick() {
     object().set_active(false);  // also if something wakes her again
     return;
   }
+  // Her drawn figure shows what she is doing; it changes nothing she does.
+  Figure* figure = nullptr;
+  for (SceneObject* child : object().children())
+    if ((figure = child->get<Figure>())) break;
+  if (figure) {
+    figure->motion = attack_flag_ || mode_ == Mode::attack ? "attack"
+                     : mode_ == Mode::search               ? "search"
+                                                           : "walk";
+    figure->looking = false;
+  }
   if (attack_flag_ || frozen() || !target) return;
   double now = time().time();
   float dt = static_cast<float>(time().delta_time());
   bool sees = sees_target();
+  if (figure) figure->looking = sees;
   bool hears = !sees && hears_target();
   float dist = flat_distance(target->position(), object().position());
   float dy = std::fabs(target->position().y - object().position().y);

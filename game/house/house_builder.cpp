@@ -14,6 +14,14 @@ using nlohmann::json;
 constexpr double kRadToDeg = 180 / std::numbers::pi;
 constexpr double kDegToRad = 1 / kRadToDeg;
 constexpr double kLiningSeam = 0.01;
+// The trim drawn over the walls: skirting boards, door and window frames, the roof.
+constexpr double kSkirtingHeight = 0.1, kSkirtingDepth = 0.02;
+constexpr double kFrameWidth = 0.07, kFrameDepth = 0.02;
+constexpr double kRoofPitch = 30, kRoofThickness = 0.16, kEaves = 0.45;
+constexpr Rgba kTrimColor{236, 232, 222, 255};
+constexpr Rgba kRoofColor{150, 72, 52, 255};
+constexpr Rgba kRidgeColor{110, 52, 40, 255};
+const char* const kRoofMaterial = "roof tiles";
 
 // Local +X of an object turned by `yaw` degrees about Y.
 V3 right_of(double yaw) {
@@ -45,6 +53,19 @@ class Parts {
   void box(const std::string& name, V3 world_center, V3 size, const Rgba& color, V3 rotation = {},
            const std::string& material = {}) {
     list_.push_back(solid_box(name, world_center - origin_, size, color, rotation, material));
+  }
+  // Seen only: a renderer without a collider, so the rules never meet it.
+  void trim(const std::string& name, V3 world_center, V3 size, const Rgba& color,
+            const std::string& material = {}, V3 rotation = {}) {
+    json o = {{"name", name}, {"position", to_json(world_center - origin_)}};
+    if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) o["rotation"] = to_json(rotation);
+    json r = {{"type", "MeshRenderer"},
+              {"shape", "box"},
+              {"color", to_json(color)},
+              {"size", to_json(size)}};
+    if (!material.empty()) r["material"] = material;
+    o["components"] = json::array({std::move(r)});
+    list_.push_back(std::move(o));
   }
   void add(json object, V3 world_position) {
     object["position"] = to_json(world_position - origin_);
@@ -92,6 +113,7 @@ class Builder {
     for (const Room& r : p_.rooms) out.push_back(room(r));
     for (const Stairs& s : p_.stairs) out.push_back(stairs(s));
     for (const Area& a : p_.outside) out.push_back(area(a));
+    if (json r = roof(); !r.is_null()) out.push_back(std::move(r));
     return out;
   }
 
@@ -115,7 +137,12 @@ class Builder {
     for (const Door& d : p_.doors)
       if (d.swing && d.from == r.name) door(d, y, parts);
     for (const Window& w : p_.windows)
-      if (w.room == r.name) window(w, r, y, parts);
+      if (w.room == r.name) {
+        window(w, r, y, parts);
+        window_frame(w, r, y, parts);
+      }
+    for (const Door& d : p_.doors)
+      if (d.from == r.name) door_frame(d, y, parts);
     return {{"name", r.name},
             {"position", to_json(origin)},
             {"components", lamps(r)},
@@ -165,6 +192,14 @@ class Builder {
                 wall_center(s, w.along, lining_band, y + w.bottom, y + w.top),
                 wall_size(s, w.along, lining_band, w.bottom, w.top), r.wall_color, {},
                 r.wall_material);
+      // A skirting board along the foot of the lining, standing out of it into the room.
+      if (w.bottom < kEpsilon && w.along.length() > 0.15) {
+        const Span board = low ? Span{line + t_, line + t_ + kSkirtingDepth}
+                               : Span{line - t_ - kSkirtingDepth, line - t_};
+        parts.trim(r.name + " skirting " + side + " " + std::to_string(i + 1),
+                   wall_center(s, w.along, board, y, y + kSkirtingHeight),
+                   wall_size(s, w.along, board, 0, kSkirtingHeight), kTrimColor);
+      }
     }
 
     std::size_t n = 0;
@@ -201,6 +236,104 @@ class Builder {
                right_of(yaw) * (w.width / 2);
     parts.add(window_pane(w.name, yaw, w.width, p_.window_top - p_.window_sill, p_.window_color),
               hinge);
+  }
+
+  // Posts and a head round the opening, standing a little proud of both faces.
+  void opening_frame(const std::string& base, Side side, double line, Span along, double bottom,
+                     double top, bool sill, Parts& parts) {
+    const double w = kFrameWidth;
+    const Span band{line - t_ - kFrameDepth, line + t_ + kFrameDepth};
+    const Span posts[] = {{along.lo - w, along.lo}, {along.hi, along.hi + w}};
+    for (std::size_t i = 0; i < 2; ++i)
+      parts.trim(base + " post " + std::to_string(i + 1),
+                 wall_center(side, posts[i], band, bottom, top + w),
+                 wall_size(side, posts[i], band, bottom, top + w), kTrimColor);
+    const Span head{along.lo - w, along.hi + w};
+    parts.trim(base + " head", wall_center(side, head, band, top, top + w),
+               wall_size(side, head, band, top, top + w), kTrimColor);
+    if (!sill) return;
+    const Span ledge{line - t_ - 3 * kFrameDepth, line + t_ + 3 * kFrameDepth};
+    parts.trim(base + " sill", wall_center(side, head, ledge, bottom - w, bottom),
+               wall_size(side, head, ledge, bottom - w, bottom), kTrimColor);
+  }
+
+  void door_frame(const Door& d, double y, Parts& parts) {
+    auto c = contact(*p_.place(d.from), *p_.place(d.to));
+    if (!c) return;
+    const double line = side_line(*p_.place(d.from), c->side);
+    const Span along{d.at - d.width / 2, d.at + d.width / 2};
+    opening_frame(d.from + " to " + d.to + " door frame", c->side, line, along, y,
+                  y + p_.door_height, false, parts);
+  }
+
+  void window_frame(const Window& w, const Room& r, double y, Parts& parts) {
+    const Span along{w.at - w.width / 2, w.at + w.width / 2};
+    opening_frame(r.name + " " + w.name + " frame", w.side, side_line(r.rect, w.side), along,
+                  y + p_.window_sill, y + p_.window_top, true, parts);
+  }
+
+  // A pitched roof over the top storey: two tiled slopes meeting at a ridge
+  // along the longer side, overhanging the walls, with the gable ends
+  // stepped in the facade's colour.
+  json roof() {
+    double top = -1e9;
+    for (const Room& r : p_.rooms) top = std::max(top, p_.floor_y(r) + p_.wall_height());
+    bool any = false;
+    Rect box{};
+    for (const Room& r : p_.rooms) {
+      if (p_.floor_y(r) + p_.wall_height() < top - kEpsilon) continue;
+      if (!any) box = r.rect;
+      box.x = {std::min(box.x.lo, r.rect.x.lo), std::max(box.x.hi, r.rect.x.hi)};
+      box.z = {std::min(box.z.lo, r.rect.z.lo), std::max(box.z.hi, r.rect.z.hi)};
+      any = true;
+    }
+    if (!any) return nullptr;
+    box.x = {box.x.lo - t_, box.x.hi + t_};
+    box.z = {box.z.lo - t_, box.z.hi + t_};
+    const bool ridge_x = box.x.length() >= box.z.length();
+    const double length = ridge_x ? box.x.length() : box.z.length();
+    const double width = ridge_x ? box.z.length() : box.x.length();
+    const double rise = std::min(width / 2 * std::tan(kRoofPitch * kDegToRad), 3.0);
+    const double pitch = std::atan2(rise, width / 2) * kRadToDeg;
+    const double slope = std::hypot(width / 2, rise) + kEaves;
+    const V3 origin{box.x.middle(), top, box.z.middle()};
+    Parts parts(origin);
+    const Rgba tile = kRoofColor;
+    for (int side = 0; side < 2; ++side) {
+      // Each slope's middle sits halfway down it, a half thickness above the wall line.
+      const double sign = side == 0 ? -1 : 1;
+      const double out = slope / 2 * std::cos(pitch * kDegToRad) * sign;
+      const double up = rise / 2 + kRoofThickness / 2 / std::cos(pitch * kDegToRad) -
+                        kEaves / 2 * std::sin(pitch * kDegToRad);
+      V3 at =
+          ridge_x ? V3{origin.x, top + up, origin.z + out} : V3{origin.x + out, top + up, origin.z};
+      // The slope's box lies flat and tips down towards its own side.
+      V3 size_flat{ridge_x ? length + 2 * kEaves : slope, kRoofThickness,
+                   ridge_x ? slope : length + 2 * kEaves};
+      V3 rotation = ridge_x ? V3{-sign * pitch, 0, 0} : V3{0, 0, -sign * pitch};
+      parts.trim(std::string("Roof slope ") + (side == 0 ? "1" : "2"), at, size_flat, tile,
+                 kRoofMaterial, rotation);
+    }
+    parts.trim("Roof ridge", {origin.x, top + rise + kRoofThickness, origin.z},
+               ridge_x ? V3{length + 2 * kEaves, 0.14, 0.2} : V3{0.2, 0.14, length + 2 * kEaves},
+               kRidgeColor);
+    // Gable ends: steps narrowing to the ridge.
+    const int steps = std::max(1, static_cast<int>(std::ceil(rise / 0.25)));
+    for (int end = 0; end < 2; ++end) {
+      const double at_end = ridge_x ? (end == 0 ? box.x.lo + t_ / 2 : box.x.hi - t_ / 2)
+                                    : (end == 0 ? box.z.lo + t_ / 2 : box.z.hi - t_ / 2);
+      for (int i = 0; i < steps; ++i) {
+        const double y0 = rise * i / steps, y1 = rise * (i + 1) / steps;
+        const double half = (width / 2) * (1 - (i + 0.5) / steps);
+        const double across = ridge_x ? origin.z : origin.x;
+        V3 c = ridge_x ? V3{at_end, top + (y0 + y1) / 2, across}
+                       : V3{across, top + (y0 + y1) / 2, at_end};
+        V3 sz = ridge_x ? V3{t_, y1 - y0, 2 * half} : V3{2 * half, y1 - y0, t_};
+        parts.trim("Roof gable " + std::to_string(end + 1) + " " + std::to_string(i + 1), c, sz,
+                   p_.facade_color, p_.facade_material);
+      }
+    }
+    return {{"name", "Roof"}, {"position", to_json(origin)}, {"children", parts.take()}};
   }
 
   json stairs(const Stairs& s) {
@@ -252,6 +385,8 @@ class Builder {
       if (w.area == a.name) garden_wall(w, a, parts);
     for (const Door& d : p_.doors)
       if (d.swing && d.from == a.name) door(d, 0, parts);
+    for (const Door& d : p_.doors)
+      if (d.from == a.name) door_frame(d, 0, parts);
     return {{"name", a.name}, {"position", to_json(origin)}, {"children", parts.take()}};
   }
 

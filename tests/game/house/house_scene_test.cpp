@@ -163,5 +163,25 @@ TEST_F(HouseScene, WithTheDoorsOpenEveryPlaceIsWalkableFromTheFrontDoor) {
     }
 }
 
+// The roof, skirting boards and frames are seen only: no collider, so they
+// change nothing the player or the teacher meets.
+TEST_F(HouseScene, TheRoofAndTrimAreDrawnButNotSolid) {
+  std::size_t roof = 0, skirting = 0, frames = 0;
+  for (const auto& o : scene->objects()) {
+    const std::string& n = o->name();
+    bool trim = n.starts_with("Roof ") || n.find(" skirting ") != std::string::npos ||
+                n.find(" frame ") != std::string::npos;
+    if (!trim) continue;
+    roof += n.starts_with("Roof slope");
+    skirting += n.find(" skirting ") != std::string::npos;
+    frames += n.find("door frame") != std::string::npos;
+    EXPECT_EQ(o->get<Collider>(), nullptr) << n;
+    EXPECT_NE(o->get<MeshRenderer>(), nullptr) << n;
+  }
+  EXPECT_EQ(roof, 2u);
+  EXPECT_GT(skirting, 20u);
+  EXPECT_GT(frames, 10u);
+}
+
 }  // namespace
 }  // namespace ph
