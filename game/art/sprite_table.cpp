@@ -116,6 +116,14 @@ const std::array kDesigns = {
                                d = U(d, seg(p, {-0.34f, -0.34f}, {0, 0}, 0.09f));
                                return U(d, seg(p, {0, 0}, {0.34f, -0.34f}, 0.09f));
                              }},
+    // Two footprints, one ahead of the other: treading softly.
+    ph::render::SpriteDesign{"sneak", badge,
+                             [](V p) {
+                               float d = box(p, {-0.22f, -0.3f}, {0.13f, 0.24f}, 0.12f);
+                               d = U(d, circle(p, {-0.22f, 0.07f}, 0.11f));
+                               d = U(d, box(p, {0.22f, -0.02f}, {0.13f, 0.24f}, 0.12f));
+                               return U(d, circle(p, {0.22f, 0.35f}, 0.11f));
+                             }},
     ph::render::SpriteDesign{"bar",
                              [](V p) {
                                return box(p, {0, 0}, {1, 1}, 1);
