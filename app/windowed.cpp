@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -249,11 +250,16 @@ class WindowedGame {
       if (quit_) break;
       apply_settings();
       show_key_hints();
+      // The game steps by what a scenario may replay: a stall of seconds is one
+      // long frame (the engine caps its game time anyway), and a recording of
+      // it must still read back.
+      const double step =
+          std::clamp(dt, ScenarioRunner::kMinFrameTime, ScenarioRunner::kMaxFrameTime);
       // The right stick turns by time, not by events.
-      input_.pad_look(pad_right_ * static_cast<float>(kPadLookSpeed * dt));
+      input_.pad_look(pad_right_ * static_cast<float>(kPadLookSpeed * step));
       controls_.update();
-      rt_.ads->update(dt);
-      engine_.frame(dt);
+      rt_.ads->update(step);
+      engine_.frame(step);
       Uint64 now = SDL_GetPerformanceCounter();
       dt = static_cast<double>(now - last) / static_cast<double>(frequency);
       last = now;
