@@ -210,19 +210,13 @@ void pressnow(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   b->click();
 }
 
-template <class T>
-T* component(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
-  SceneObject* o = r.object(a[0], fail);
-  return o ? o->get<T>() : nullptr;
-}
-
 QueryValue sprite(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
-  Image* i = component<Image>(r, a, fail);
+  Image* i = designated_component<Image>(r, a, fail);
   return i && !i->sprite.empty() ? QueryValue::of_word(i->sprite) : QueryValue::none();
 }
 
 QueryValue particles(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
-  ParticleSystem* p = component<ParticleSystem>(r, a, fail);
+  ParticleSystem* p = designated_component<ParticleSystem>(r, a, fail);
   return QueryValue::of_bool(p && p->is_playing());
 }
 
@@ -241,7 +235,7 @@ QueryValue localposition(ScenarioRunner& r, const Args& a, std::optional<Failure
 }
 
 QueryValue volume(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
-  AudioSource* s = component<AudioSource>(r, a, fail);
+  AudioSource* s = designated_component<AudioSource>(r, a, fail);
   return s ? QueryValue::of_decimals({s->volume}, 2) : QueryValue::none();
 }
 

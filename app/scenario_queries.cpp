@@ -57,25 +57,18 @@ QueryValue enabled(ScenarioRunner& r, const Args& a, std::optional<Failure>& fai
   return QueryValue::of_bool(c && c->enabled());
 }
 
-// The component of type T on the designated object, or null.
-template <class T>
-T* component(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
-  SceneObject* o = r.object(a[0], fail);
-  return o ? o->get<T>() : nullptr;
-}
-
 QueryValue interactable(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
-  Button* b = component<Button>(r, a, fail);
+  Button* b = designated_component<Button>(r, a, fail);
   return QueryValue::of_bool(b && b->interactable);
 }
 
 QueryValue text(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
-  TextLabel* t = component<TextLabel>(r, a, fail);
+  TextLabel* t = designated_component<TextLabel>(r, a, fail);
   return t ? QueryValue::of_text(t->text) : QueryValue::none();
 }
 
 QueryValue color(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
-  Image* i = component<Image>(r, a, fail);
+  Image* i = designated_component<Image>(r, a, fail);
   if (!i) return QueryValue::none();
   return QueryValue::of_ints(
       {i->color.byte(0), i->color.byte(1), i->color.byte(2), i->color.byte(3)});
@@ -87,7 +80,7 @@ QueryValue tag(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
 }
 
 QueryValue playing(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
-  AudioSource* s = component<AudioSource>(r, a, fail);
+  AudioSource* s = designated_component<AudioSource>(r, a, fail);
   return QueryValue::of_bool(s && s->is_playing());
 }
 

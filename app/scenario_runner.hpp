@@ -16,6 +16,7 @@
 #include "app/query_value.hpp"
 #include "app/scenario_words.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace ph {
 class Engine;
@@ -152,6 +153,15 @@ class ScenarioRunner {
   std::string run_stopped_;
   bool may_run_frame();
 };
+
+// The component of type T on the object the command's first word designates,
+// or null (a malformed designator fails the command).
+template <class T>
+T* designated_component(ScenarioRunner& r, const ScenarioRunner::Args& a,
+                        std::optional<ScenarioRunner::Failure>& fail) {
+  SceneObject* o = r.object(a[0], fail);
+  return o ? o->get<T>() : nullptr;
+}
 
 // The runner's own commands: the ones about time, the store, scenes and
 // presses, and the queries of what the game shows.
