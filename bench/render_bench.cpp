@@ -1,9 +1,10 @@
 // Drawing stage 1 in a 1280x720 window: a whole frame (the game's update,
 // the drawing, the swap), the drawing and swap alone, at each quality, and
 // beside them a bare loop on the same window that only clears and swaps, so
-// the renderer's own share shows. Frames are timed one by one for the median and the 95th
-// percentile. Needs a display: run it under `xvfb-run -a` for the software
-// renderer.
+// the renderer's own share shows. `full:1` draws low quality's scene at the
+// window's size instead of its smaller picture, to show what that saves.
+// Frames are timed one by one for the median and the 95th percentile. Needs a display: run it under
+// `xvfb-run -a` for the software renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -125,7 +126,10 @@ void BM_Stage1Draw(benchmark::State& state) {
   auto engine = stage();
   ph::render::Renderer::Stats stats;
   int hud_redraws = 0;
-  if (display().renderer) display().renderer->set_quality(quality_of(state));
+  if (display().renderer) {
+    display().renderer->set_quality(quality_of(state));
+    display().renderer->set_low_scale(state.range(2) ? 1.0f : ph::render::kLowSceneScale);
+  }
   // The first frame merges the house and bakes its light; time the rest.
   if (display().renderer) display().renderer->draw(engine->scene(), nullptr, 1280, 720);
   // Turning: the player sweeps his view along the corridor, so every frame
@@ -154,11 +158,12 @@ void BM_Stage1Draw(benchmark::State& state) {
   state.counters["redrawn"] = scene_redraws;
 }
 BENCHMARK(BM_Stage1Draw)
-    ->ArgNames({"high", "turning"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"high", "turning", "full"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 0})
     ->UseManualTime()
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond);
@@ -168,6 +173,7 @@ void BM_Stage1Frame(benchmark::State& state) {
   Display* shown = &display();
   if (shown->renderer) {
     shown->renderer->set_quality(quality_of(state));
+    shown->renderer->set_low_scale(ph::render::kLowSceneScale);
     shown->renderer->draw(engine->scene(), nullptr, 1280, 720);
   }
   engine->set_render_hook([&] {

@@ -61,6 +61,12 @@ GlFramebuffer make_framebuffer() {
   return GlFramebuffer(id);
 }
 
+GlRenderbuffer make_renderbuffer() {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  return GlRenderbuffer(id);
+}
+
 GlProgram make_program(const char* vertex_source, const char* fragment_source, std::string& error) {
   GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
   if (!vs) return {};

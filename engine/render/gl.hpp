@@ -50,17 +50,22 @@ inline void delete_program(GLuint id) {
 inline void delete_framebuffer(GLuint id) {
   glDeleteFramebuffers(1, &id);
 }
+inline void delete_renderbuffer(GLuint id) {
+  glDeleteRenderbuffers(1, &id);
+}
 
 using GlBuffer = GlName<delete_buffer>;
 using GlVertexArray = GlName<delete_vertex_array>;
 using GlTexture = GlName<delete_texture>;
 using GlProgram = GlName<delete_program>;
 using GlFramebuffer = GlName<delete_framebuffer>;
+using GlRenderbuffer = GlName<delete_renderbuffer>;
 
 GlBuffer make_buffer();
 GlVertexArray make_vertex_array();
 GlTexture make_texture();
 GlFramebuffer make_framebuffer();
+GlRenderbuffer make_renderbuffer();
 // Compiles and links a program; an empty one with `error` set on failure.
 GlProgram make_program(const char* vertex_source, const char* fragment_source, std::string& error);
 

@@ -158,6 +158,14 @@ const char* quality_name(Quality q) {
   return q == Quality::high ? "high" : "low";
 }
 
+PixelSize scene_size(Quality q, float low_scale, int width, int height) {
+  if (q == Quality::high || width <= 0 || height <= 0 || !(low_scale < 1)) return {width, height};
+  auto scaled = [low_scale](int n) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(n) * low_scale)));
+  };
+  return {scaled(width), scaled(height)};
+}
+
 Quality default_quality(std::string_view gl_renderer) {
   bool software = contains(gl_renderer, "llvmpipe") || contains(gl_renderer, "softpipe") ||
                   contains(gl_renderer, "swrast") || contains(gl_renderer, "Software");
@@ -166,6 +174,7 @@ Quality default_quality(std::string_view gl_renderer) {
 
 struct Renderer::Impl {
   Quality quality = Quality::low;
+  float low_scale = kLowSceneScale;
   // [merged][high]
   SceneProgram scene[2][2];
   SceneProgram depth[2];
@@ -196,6 +205,15 @@ struct Renderer::Impl {
   std::vector<UiVertex> hud_vertices;
   std::vector<UiDraw> hud_draws;
   std::vector<float> cover;  // squares (0..1, y down) where the HUD has something
+
+  // The scene's own picture where it is drawn smaller than the window.
+  GlFramebuffer scene_fbo;
+  GlTexture scene_texture;
+  GlRenderbuffer scene_depth;
+  PixelSize scene_target;
+  bool make_scene_target(PixelSize size);
+  // The scene's picture stretched over the whole window.
+  void stretch_scene(int width, int height);
 
   // The sun's shadow map (high quality).
   GlFramebuffer shadow_fbo;
@@ -238,7 +256,8 @@ struct Renderer::Impl {
   std::vector<std::size_t> shadow_order;
   std::size_t merged_triangles = 0;  // drawn in the last frame
   void draw_merged();
-  void draw_scene(bool high, float aspect, int width, int height);
+  // Into `target` (0: the window), `size` pixels.
+  void draw_scene(bool high, float aspect, GLuint target, PixelSize size);
   std::uint64_t scene_key(bool shown, int width, int height) const;
 
   // What the last frame showed, so a frame like it need not be drawn again
@@ -743,10 +762,16 @@ void Renderer::set_quality(Quality q) {
   impl_->frame_valid = false;
 }
 
+void Renderer::set_low_scale(float scale) {
+  impl_->low_scale = scale;
+  impl_->frame_valid = false;
+}
+
 std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_file, HudSettings hud,
                                            const RenderOptions& options, std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->quality = options.quality;
+  impl->low_scale = options.low_scale;
   impl->sprites = std::make_unique<SpriteSheet>(impl->atlas, hud.sprites);
   impl->font = Font::load(font_file, impl->atlas, error);
   if (!impl->font) return nullptr;
@@ -892,12 +917,19 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
   stats_.static_triangles = m.merged_triangles;
   if (m.back_buffer_kept && !scene_changed && !hud_changed && m.frame_valid) return;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
+  PixelSize size = scene_size(m.quality, m.low_scale, width, height);
+  bool scaled = scene_shown && size != PixelSize{width, height} && m.make_scene_target(size);
+  if (!scaled) size = {width, height};
+  GLuint target = scaled ? m.scene_fbo.get() : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, size.width, size.height);
   glClearColor(kSky[0], kSky[1], kSky[2], 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (scene_shown) m.draw_scene(high, aspect, width, height);
+  if (scene_shown) m.draw_scene(high, aspect, target, size);
+  // The stretched picture covers the whole window, so the window needs no
+  // clearing of its own.
+  if (scaled) m.stretch_scene(width, height);
   m.lay_hud();
   m.frame_valid = true;
   stats_.scene_redrawn = true;
@@ -913,7 +945,48 @@ void Renderer::forget_frame() {
   impl_->frame_valid = false;
 }
 
-void Renderer::Impl::draw_scene(bool high, float aspect, int width, int height) {
+bool Renderer::Impl::make_scene_target(PixelSize size) {
+  // A size that failed once stays failed, so the warning is said once.
+  if (scene_target == size) return scene_fbo.get() != 0;
+  scene_texture = make_texture();
+  glBindTexture(GL_TEXTURE_2D, scene_texture.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  scene_depth = make_renderbuffer();
+  glBindRenderbuffer(GL_RENDERBUFFER, scene_depth.get());
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+  scene_fbo = make_framebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo.get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_texture.get(),
+                         0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                            scene_depth.get());
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    log_warn("render: the scene's smaller picture cannot be drawn into; drawing at full size");
+    scene_fbo.reset();
+    scene_texture.reset();
+    scene_depth.reset();
+  }
+  scene_target = size;
+  return ok;
+}
+
+void Renderer::Impl::stretch_scene(int width, int height) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo.get());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, scene_target.width, scene_target.height, 0, 0, width, height,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+}
+
+void Renderer::Impl::draw_scene(bool high, float aspect, GLuint target, PixelSize size) {
   const auto& instances = view.instances();
   if (!instances.empty()) {
     std::size_t bytes = instances.size() * sizeof(Instance);
@@ -927,8 +1000,8 @@ void Renderer::Impl::draw_scene(bool high, float aspect, int width, int height) 
   glDisable(GL_BLEND);
   if (high) {
     draw_shadow_map();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, size.width, size.height);
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_texture.get());

@@ -7,9 +7,10 @@
 // has something to show. Create it with the context current and destroy it
 // before the context goes.
 //
-// Two qualities: low lights each vertex and maps one plane of the material
-// per face; high lights each pixel, blends the material's three planes and
-// adds the sun's shadow map.
+// Two qualities: low lights each vertex, maps one plane of the material per
+// face and draws the scene at half the window's size, stretched over it;
+// high lights each pixel, blends the material's three planes, adds the sun's
+// shadow map and draws at the window's size.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,8 +36,19 @@ const char* quality_name(Quality q);
 // llvmpipe, softpipe or swrast), high on a graphics card.
 Quality default_quality(std::string_view gl_renderer);
 
+// The size the 3D scene is drawn at in a window of this size: `low_scale`
+// of it at low quality, where a software rasteriser pays for every pixel (at
+// least one pixel, at most the window); the HUD keeps the window's pixels.
+struct PixelSize {
+  int width = 0, height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+inline constexpr float kLowSceneScale = 0.5f;
+PixelSize scene_size(Quality q, float low_scale, int width, int height);
+
 struct RenderOptions {
   Quality quality = Quality::low;
+  float low_scale = kLowSceneScale;  // see scene_size()
   // scenes/materials.json; empty: every surface plain.
   std::filesystem::path materials_file;
 };
@@ -70,6 +82,7 @@ class Renderer {
 
   Quality quality() const;
   void set_quality(Quality q);
+  void set_low_scale(float scale);
 
   struct Stats {
     std::size_t instances = 0, draws = 0, ui_vertices = 0;
