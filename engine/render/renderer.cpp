@@ -194,6 +194,8 @@ struct Renderer::Impl {
   GlVertexArray sky_vao;
   GlBuffer cover_buffer;
   GlVertexArray cover_vao;
+  GlBuffer window_buffer;  // the whole window as the cover squares give it
+  GlVertexArray window_vao;
 
   // The HUD's own picture.
   GlFramebuffer hud_fbo;
@@ -845,6 +847,14 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_fil
   glBufferData(GL_ARRAY_BUFFER, sizeof(square), square, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  const float window[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+  impl->window_buffer = make_buffer();
+  impl->window_vao = make_vertex_array();
+  glBindVertexArray(impl->window_vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, impl->window_buffer.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof(window), window, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   impl->cover_buffer = make_buffer();
   impl->cover_vao = make_vertex_array();
   glBindVertexArray(impl->cover_vao.get());
@@ -978,12 +988,20 @@ bool Renderer::Impl::make_scene_target(PixelSize size) {
 }
 
 void Renderer::Impl::stretch_scene(int width, int height) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo.get());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scene_target.width, scene_target.height, 0, 0, width, height,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // One square drawn with the HUD's plain program, filtered linearly: on
+  // a software rasteriser that is cheaper than a scaling blit.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(composite_program.get());
+  glUniform1i(u_hud, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_texture.get());
+  glBindVertexArray(window_vao.get());
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindVertexArray(0);
 }
 
 void Renderer::Impl::draw_scene(bool high, float aspect, GLuint target, PixelSize size) {
