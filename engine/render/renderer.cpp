@@ -741,7 +741,9 @@ void Renderer::Impl::lay_hud() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  // One blend for colour and alpha: the software rasteriser blends faster
+  // so, and an opaque frame stays opaque (1 = a + 1 * (1 - a)).
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(composite_program.get());
   glUniform1i(u_hud, 0);
   glActiveTexture(GL_TEXTURE0);
