@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -98,7 +100,16 @@ void timed_frames(benchmark::State& state, Body body) {
   }
   std::vector<double> ms;
   ms.reserve(kFrames);
+  // The drawing thread's own processor time: what a software rasteriser's
+  // helper threads cannot take off it (its vertices, its setup, ours).
+  double cpu = 0;
+  auto tcpu = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+  };
   for (auto _ : state) {
+    double c0 = tcpu();
     auto t0 = std::chrono::steady_clock::now();
     SDL_PumpEvents();
     body(d);
@@ -106,8 +117,10 @@ void timed_frames(benchmark::State& state, Body body) {
     auto t1 = std::chrono::steady_clock::now();
     double s = std::chrono::duration<double>(t1 - t0).count();
     ms.push_back(s * 1000);
+    cpu += tcpu() - c0;
     state.SetIterationTime(s);
   }
+  state.counters["main_cpu_ms"] = cpu / kFrames;
   state.counters["median_ms"] = ph::bench::percentile(ms, 0.5);
   state.counters["p95_ms"] = ph::bench::percentile(ms, 0.95);
 }

@@ -13,6 +13,37 @@
 #include "engine/visual/particle_system.hpp"
 
 namespace ph::render {
+
+void batches_in_view(const Mat4& vp, const std::vector<Instance>& instances,
+                     const std::vector<Batch>& batches,
+                     const std::function<ShapeBounds(MeshKey)>& bounds, std::vector<Batch>& out) {
+  out.clear();
+  for (const Batch& b : batches) {
+    ShapeBounds own = bounds(b.mesh);
+    Vec3 mid = (own.lo + own.hi) * 0.5f, half = (own.hi - own.lo) * 0.5f;
+    std::uint32_t start = 0;
+    bool open = false;
+    const auto end = static_cast<std::uint32_t>(
+        std::min<std::size_t>(std::size_t{b.first} + b.count, instances.size()));
+    for (std::uint32_t i = b.first; i < end; ++i) {
+      // The shape's box in the world: its middle moved, its half-size
+      // spread over the world's axes.
+      const float* r = instances[i].rows;
+      Vec3 c, h;
+      for (int k = 0; k < 3; ++k) {
+        const float* row = r + 4 * k;
+        c[k] = row[0] * mid.x + row[1] * mid.y + row[2] * mid.z + row[3];
+        h[k] = std::abs(row[0]) * half.x + std::abs(row[1]) * half.y + std::abs(row[2]) * half.z;
+      }
+      bool shows = box_in_view(vp, c - h, c + h);
+      if (shows && !open) start = i;
+      if (!shows && open) out.push_back({b.mesh, start, i - start});
+      open = shows;
+    }
+    if (open) out.push_back({b.mesh, start, end - start});
+  }
+}
+
 namespace {
 
 // Small and stable per puff, so puffs keep their paths frame to frame.

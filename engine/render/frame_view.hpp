@@ -9,6 +9,7 @@
 // so a frame does not search every object. Renderers merged into the
 // static meshes (see static_meshes.hpp) are left out of the instances.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,15 @@ struct Batch {
   MeshKey mesh;
   std::uint32_t first, count;  // into instances
 };
+
+// The runs of `batches` whose instances show in the view, in the same
+// order, each shape spanning bounds(its mesh) of its own.
+struct ShapeBounds {
+  Vec3 lo{-0.5f, -0.5f, -0.5f}, hi{0.5f, 0.5f, 0.5f};
+};
+void batches_in_view(const Mat4& view_projection, const std::vector<Instance>& instances,
+                     const std::vector<Batch>& batches,
+                     const std::function<ShapeBounds(MeshKey)>& bounds, std::vector<Batch>& out);
 
 class FrameView {
  public:

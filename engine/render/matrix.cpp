@@ -48,6 +48,22 @@ Mat4 view_matrix(Vec3 eye, Quat rotation) {
   return v;
 }
 
+bool box_in_view(const Mat4& vp, Vec3 lo, Vec3 hi) {
+  int outside[6] = {0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    Vec4 c = vp * Vec4{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1};
+    outside[0] += c.x < -c.w;
+    outside[1] += c.x > c.w;
+    outside[2] += c.y < -c.w;
+    outside[3] += c.y > c.w;
+    outside[4] += c.z < -c.w;
+    outside[5] += c.z > c.w;
+  }
+  for (int k : outside)
+    if (k == 8) return false;
+  return true;
+}
+
 Affine Affine::trs(Vec3 position, Quat rotation, Vec3 scale) {
   return {rotation.right() * scale.x, rotation.up() * scale.y, rotation.forward() * scale.z,
           position};

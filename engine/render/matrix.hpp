@@ -30,6 +30,10 @@ Mat4 perspective(float fov_degrees, float aspect, float near_clip, float far_cli
 // From world to GL eye space for a camera at `eye` turned by `rotation`.
 Mat4 view_matrix(Vec3 eye, Quat rotation);
 
+// Whether the world box lo..hi shows in a view: not wholly beyond one of
+// its clip planes.
+bool box_in_view(const Mat4& view_projection, Vec3 lo, Vec3 hi);
+
 // An affine transform kept as its three axis columns and its origin.
 struct Affine {
   Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, origin{};

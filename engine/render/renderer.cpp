@@ -48,6 +48,7 @@ struct Mesh {
   GlBuffer vertices, indices;
   GlVertexArray vao;
   GLsizei index_count = 0;
+  Vec3 lo, hi;  // the shape's own bounds
 };
 
 struct MergedMesh {
@@ -126,24 +127,6 @@ Mat4 sun_view_projection(Vec3 sun, Vec3 centre, float reach, float top) {
   m.at(2, 3) = -cf / depth;
   m.at(3, 3) = 1;
   return m;
-}
-
-// Whether an axis-aligned box shows in a view: not wholly beyond one of the
-// clip planes.
-bool in_view(const Mat4& vp, Vec3 lo, Vec3 hi) {
-  int outside[6] = {0, 0, 0, 0, 0, 0};
-  for (int i = 0; i < 8; ++i) {
-    Vec4 c = vp * Vec4{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1};
-    outside[0] += c.x < -c.w;
-    outside[1] += c.x > c.w;
-    outside[2] += c.y < -c.w;
-    outside[3] += c.y > c.w;
-    outside[4] += c.z < -c.w;
-    outside[5] += c.z > c.w;
-  }
-  for (int k : outside)
-    if (k == 8) return false;
-  return true;
 }
 
 }  // namespace
@@ -240,6 +223,10 @@ struct Renderer::Impl {
   // Every instance of the batches but `skip`.
   void draw_batches(const std::vector<Batch>& batches,
                     std::optional<std::uint32_t> skip = std::nullopt);
+  // The runs of `batches` whose shapes show in the view, so those out of
+  // sight are not sent at all (the shadow map still takes every caster).
+  const std::vector<Batch>& in_sight(const std::vector<Batch>& batches, std::vector<Batch>& out);
+  std::vector<Batch> opaque_in_sight, transparent_in_sight;
   void upload_atlas();
   void upload_materials();
   bool make_targets(std::string& error);
@@ -276,6 +263,13 @@ Mesh& Renderer::Impl::mesh(MeshKey key) {
   m.indices = make_buffer();
   m.vao = make_vertex_array();
   m.index_count = static_cast<GLsizei>(data.indices.size());
+  if (!data.vertices.empty()) m.lo = m.hi = data.vertices[0].position;
+  for (const MeshData::Vertex& v : data.vertices) {
+    m.lo = {std::min(m.lo.x, v.position.x), std::min(m.lo.y, v.position.y),
+            std::min(m.lo.z, v.position.z)};
+    m.hi = {std::max(m.hi.x, v.position.x), std::max(m.hi.y, v.position.y),
+            std::max(m.hi.z, v.position.z)};
+  }
   glBindVertexArray(m.vao.get());
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
   glBufferData(GL_ARRAY_BUFFER,
@@ -334,6 +328,18 @@ void Renderer::Impl::draw_batches(const std::vector<Batch>& batches,
       run(b.mesh, b.first, b.count);
     }
   }
+}
+
+const std::vector<Batch>& Renderer::Impl::in_sight(const std::vector<Batch>& batches,
+                                                   std::vector<Batch>& out) {
+  batches_in_view(
+      view.view_projection(), view.instances(), batches,
+      [this](MeshKey key) {
+        const Mesh& shape = mesh(key);
+        return ShapeBounds{shape.lo, shape.hi};
+      },
+      out);
+  return out;
 }
 
 void Renderer::Impl::upload_atlas() {
@@ -508,7 +514,7 @@ void Renderer::Impl::select_merged(const Mat4& vp, bool near_view, std::vector<s
     const StaticMesh& s = meshes_in[i];
     if (s.indices.empty()) continue;
     if (storey && (s.lo.y >= storey->second - 0.15f || s.hi.y <= storey->first + 0.15f)) continue;
-    if (!in_view(vp, s.lo, s.hi)) continue;
+    if (!box_in_view(vp, s.lo, s.hi)) continue;
     out.push_back(i);
   }
   // Near first, so the depth test throws away what they hide.
@@ -1036,14 +1042,14 @@ void Renderer::Impl::draw_scene(bool high, float aspect, GLuint target, PixelSiz
   set_scene_uniforms(scene[1][high]);
   draw_merged();
   set_scene_uniforms(scene[0][high]);
-  draw_batches(view.opaque());
+  draw_batches(in_sight(view.opaque(), opaque_in_sight));
   draw_sky(aspect);
   if (!view.transparent().empty()) {
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     set_scene_uniforms(scene[0][high]);
-    draw_batches(view.transparent());
+    draw_batches(in_sight(view.transparent(), transparent_in_sight));
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);

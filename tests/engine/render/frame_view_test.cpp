@@ -39,6 +39,43 @@ class FrameViewTest : public ::testing::Test {
   FrameView view;
 };
 
+TEST_F(FrameViewTest, OnlyTheRunsOfShapesInSightAreSent) {
+  // Shapes in front, behind, far to the side, and a long bar whose middle
+  // lies out of sight while it reaches across the view.
+  struct Case {
+    const char* name;
+    Vec3 at, scale;
+    bool shows;
+  } cases[] = {
+      {"ahead", {0, 0, 5}, {1, 1, 1}, true},         {"behind", {0, 0, -5}, {1, 1, 1}, false},
+      {"ahead right", {2, 0, 6}, {1, 1, 1}, true},   {"far aside", {60, 0, 5}, {1, 1, 1}, false},
+      {"bar", {-60, 0, 5}, {150, 0.2f, 0.2f}, true}, {"behind too", {3, 0, -8}, {1, 1, 1}, false},
+  };
+  for (const Case& c : cases) shape(c.name, c.at).object().set_local_scale(c.scale);
+  world.wake();
+  view.build(world.scene(), kW / kH);
+  std::vector<Batch> shown;
+  batches_in_view(
+      view.view_projection(), view.instances(), view.opaque(),
+      [](MeshKey) { return ShapeBounds{}; }, shown);
+  std::vector<bool> sent(view.instances().size(), false);
+  for (const Batch& b : shown)
+    for (std::uint32_t i = b.first; i < b.first + b.count; ++i) sent[i] = true;
+  for (const Case& c : cases) {
+    bool found = false;
+    for (std::size_t i = 0; i < view.instances().size(); ++i) {
+      const float* r = view.instances()[i].rows;
+      if (i == view.ground_index() || r[3] != c.at.x || r[11] != c.at.z) continue;
+      found = true;
+      EXPECT_EQ(sent[i], c.shows) << c.name;
+    }
+    EXPECT_TRUE(found) << c.name;
+  }
+  // Runs keep the batches' order and never cross one.
+  for (std::size_t k = 1; k < shown.size(); ++k)
+    EXPECT_GE(shown[k].first, shown[k - 1].first + shown[k - 1].count);
+}
+
 TEST_F(FrameViewTest, RightIsRightAndUpIsUpOnTheScreen) {
   world.wake();
   view.build(world.scene(), kW / kH);
