@@ -28,10 +28,10 @@ void batches_in_view(const Mat4& vp, const std::vector<Instance>& instances,
     for (std::uint32_t i = b.first; i < end; ++i) {
       // The shape's box in the world: its middle moved, its half-size
       // spread over the world's axes.
-      const float* r = instances[i].rows;
+      const Instance& in = instances[i];
       Vec3 c, h;
       for (int k = 0; k < 3; ++k) {
-        const float* row = r + 4 * k;
+        const float* row = &in.rows[static_cast<std::size_t>(k) * 4];
         c[k] = row[0] * mid.x + row[1] * mid.y + row[2] * mid.z + row[3];
         h[k] = std::abs(row[0]) * half.x + std::abs(row[1]) * half.y + std::abs(row[2]) * half.z;
       }
