@@ -333,14 +333,16 @@ const std::array kDesigns = {
           return d;
         }},
     // A table-tennis bat: a round blade on a short handle.
-    ph::render::SpriteDesign{"item_bat",
-                             [](V p) {
-                               return U(circle(p, {0.16f, 0.2f}, 0.56f),
-                                        seg(p, {-0.2f, -0.18f}, {-0.62f, -0.72f}, 0.13f));
-                             },
-                             [](V p) {
-                               return seg(p, {-0.3f, -0.32f}, {-0.6f, -0.7f}, 0.05f);
-                             }},
+    ph::render::SpriteDesign{
+        "item_bat",
+        [](V p) {
+          return U(circle(p, {0.14f, 0.22f}, 0.58f), seg(p, {-0.2f, -0.2f}, {-0.6f, -0.7f}, 0.16f));
+        },
+        [](V p) {
+          // The rubber face, a rim short of the edge.
+          return U(ring(p, {0.14f, 0.22f}, 0.42f, 0.035f),
+                   seg(p, {-0.3f, -0.34f}, {-0.58f, -0.68f}, 0.05f));
+        }},
     ph::render::SpriteDesign{"item_football",
                              [](V p) {
                                return circle(p, {0, 0}, 0.82f);

@@ -62,8 +62,8 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
     // What happens at which frame; the frame times wobble as a window's do.
     const double times[] = {0.016, 0.021, 0.013, 0.034, 0.017};
     for (int i = 0; i < 900; ++i) {
-      if (i == 470) controls.mouse_button(MouseButton::left, true, 640, 619);  // OK
-      if (i == 471) controls.mouse_button(MouseButton::left, false, 640, 619);
+      if (i == 470) controls.mouse_button(MouseButton::left, true, 640, 569);  // OK
+      if (i == 471) controls.mouse_button(MouseButton::left, false, 640, 569);
       if (i == 530) controls.mouse_button(MouseButton::left, true, 1150, 510);  // SKIP
       if (i == 531) controls.mouse_button(MouseButton::left, false, 1150, 510);
       if (i == 560) controls.key("w", true);
@@ -83,7 +83,7 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
   std::string text = read(file);
   EXPECT_EQ(text.rfind("# recorded by prankhouse --record (test)", 0), 0u) << text;
   for (const char* line :
-       {"\nseed ", "\nscene scene1\n", "\nkey W down\n", "\nclick 640 619 down\n", "\nmouse 7 -1\n",
+       {"\nseed ", "\nscene scene1\n", "\nkey W down\n", "\nclick 640 569 down\n", "\nmouse 7 -1\n",
         "\nclick 300 300 right up\n", "\nframetime 0.034\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
   // The player walked, or the replay proves little.
@@ -165,7 +165,7 @@ TEST_F(InputCommands, KeysAndClicksActAsTheWindowsDo) {
   auto r =
       run("scene scene1\n"
           "run 7.3\n"
-          "click 640 619\n"  // the objective panel's OK
+          "click 640 569\n"  // the objective panel's OK
           "frames 1\n"
           "expect active objectivepanel 0\n"
           "run 1\n"

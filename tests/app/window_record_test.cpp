@@ -25,7 +25,7 @@ game=$!
 win=$(xdotool search --sync --name "Prank House" | head -1)
 xdotool windowfocus --sync "$win" || true
 sleep 8
-xdotool mousemove --window "$win" 640 619 click 1
+xdotool mousemove --window "$win" 640 569 click 1
 sleep 1
 xdotool mousemove --window "$win" 1150 510 click 1
 sleep 1.5
@@ -59,7 +59,7 @@ TEST(WindowRecord, RealKeysAndMouseInTheWindowReplayHeadlessToTheSameEnd) {
   std::string text = read(rec);
   for (const char* line :
        {"\nscene scene1\n", "\nkey W down\n", "\nkey W up\n", "\nclick 1150 510 down\n",
-        "\nclick 640 619 down\n", "\nmouse ", "\nexpect position "})
+        "\nclick 640 569 down\n", "\nmouse ", "\nexpect position "})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
   // The file ends with the window's end state as expectations.
   auto replay = test::run_prankhouse({"--headless", "--scenario", rec.string()});
@@ -77,7 +77,7 @@ TEST(WindowRecord, InputCommandsActTheSameInTheWindowAsHeadless) {
                                 "frametime 0.05\n"
                                 "scene scene1\n"
                                 "run 7.3\n"
-                                "click 640 619\n"
+                                "click 640 569\n"
                                 "frames 1\n"
                                 "run 1\n"
                                 "click 1150 510\n"

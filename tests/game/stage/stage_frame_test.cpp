@@ -1,6 +1,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,22 @@ TEST_F(StageFrame, TheShopListsEveryToolOnceUnderItsTab) {
   world.object("coinstab").get<Button>()->click();
   world.frames(1);
   EXPECT_TRUE(tools_shown().empty());
+}
+
+// The first stage's help for the controls goes with the controls: pausing
+// hides it, leaving the pause panel's own help the one that shows.
+TEST_F(StageFrame, PausingHidesTheHelpForTheControls) {
+  auto helps_shown = [&] {
+    std::vector<std::string> shown;
+    for (const auto& o : world.scene().objects())
+      if (o->name() == "controlshelp" && o->active_in_scene()) shown.push_back(o->path());
+    return shown;
+  };
+  EXPECT_EQ(helps_shown(), std::vector<std::string>{"cfcanvas/controlshelp"});
+  world.object("pause").get<Button>()->click();
+  world.frames(1);
+  ASSERT_TRUE(world.object("pausepanel").active_in_scene());
+  EXPECT_EQ(helps_shown(), std::vector<std::string>{"PanelsUI/pausepanel/controlshelp"});
 }
 
 }  // namespace
