@@ -80,7 +80,8 @@ void Figure::build() {
   float k = height > 0.5f && height < 4 ? height / 1.75f : 1.0f;
   auto s = [k](Vec3 v) { return Vec3{v.x * k, v.y * k, v.z * k}; };
   const std::string& n = name;
-  pelvis_ = &joint(root, n + " hips", s({0, 0.93f, 0}));
+  upright_ = &joint(root, n + " upright", {});
+  pelvis_ = &joint(*upright_, n + " hips", s({0, 0.93f, 0}));
   part(*pelvis_, n + " pelvis", "sphere", s({0.34f, 0.2f, 0.24f}), {}, skirt_color);
   if (skirt)
     part(*pelvis_, n + " skirt", "cylinder", s({0.44f, 0.46f, 0.34f}), s({0, -0.16f, 0}),
@@ -169,6 +170,7 @@ void Figure::update(double dt, double) {
     in.time = anim->state_time();
     in.progress = state->duration > 0 ? anim->state_time() / state->duration : 1.0f;
   }
+  stand_upright(in.motion != FigureMotion::fall);
   FigurePose next = figure_pose(in);
   // A figure standing still is left alone, so a picture that does not change
   // need not be drawn again.
@@ -176,6 +178,26 @@ void Figure::update(double dt, double) {
   pose_ = next;
   applied_ = true;
   apply();
+}
+
+void Figure::stand_upright(bool upright) {
+  // What tips her object (turned to face something above or below her) does
+  // not tip her off her feet; only a fall does.
+  Quat want{};
+  if (upright) {
+    Quat world = object().rotation();
+    Vec3 f = world.forward();
+    if (f.x * f.x + f.z * f.z > 1e-6f) {
+      Quat level = Quat::axis_angle({0, 1, 0}, std::atan2(f.x, f.z) * 180 / kPi);
+      want = world.conjugate() * level;
+    }
+  }
+  Quat now = upright_->local_rotation();
+  float d = std::fabs(now.x - want.x) + std::fabs(now.y - want.y) + std::fabs(now.z - want.z) +
+            std::fabs(now.w - want.w);
+  float flipped = std::fabs(now.x + want.x) + std::fabs(now.y + want.y) +
+                  std::fabs(now.z + want.z) + std::fabs(now.w + want.w);
+  if (std::min(d, flipped) > 1e-4f) upright_->set_local_rotation(want);
 }
 
 void Figure::apply() {

@@ -47,6 +47,7 @@ class Figure : public Component {
  private:
   void build();
   void apply();
+  void stand_upright(bool upright);
 
   bool built_ = false;
   bool applied_ = false;
@@ -54,6 +55,7 @@ class Figure : public Component {
   Vec3 last_position_{};
   float speed_ = 0, stride_ = 0, time_ = 0, look_ = 0;
   FigurePose pose_;
+  SceneObject* upright_ = nullptr;
   SceneObject* pelvis_ = nullptr;
   SceneObject* torso_ = nullptr;
   SceneObject* head_ = nullptr;
