@@ -69,5 +69,15 @@ TEST_F(FigureActs, ASwitchedOffAnimatorActsNothing) {
   EXPECT_NEAR(hips(), standing_hips, 1e-3f);
 }
 
+TEST_F(FigureActs, TurnedToFaceSomethingAboveHerSheStillStandsUpright) {
+  SceneObject& granny = *world.scene().find("granny");
+  granny.look_at({0, 3, 1});
+  world.frames(2);
+  Vec3 hips_at = world.scene().find("granny hips")->position();
+  EXPECT_NEAR(hips_at.x, 0, 1e-3f);
+  EXPECT_NEAR(hips_at.z, 0, 1e-3f);
+  EXPECT_NEAR(lowest_sole(), 0, 0.02f);
+}
+
 }  // namespace
 }  // namespace ph
