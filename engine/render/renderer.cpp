@@ -883,7 +883,8 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
   m.scene_valid = true;
   if (scene_shown) {
     stats_.instances = m.view.instances().size();
-    stats_.draws = m.merged_order.size() + m.view.opaque().size() + m.view.transparent().size() + 2;
+    stats_.draws = m.merged_order.size() + m.view.opaque().size() + m.view.transparent().size() +
+                   m.view.in_hand().size() + 2;
   }
   stats_.ui_vertices = m.batch.vertices().size();
   stats_.hud_redrawn = hud_changed;
@@ -952,6 +953,13 @@ void Renderer::Impl::draw_scene(bool high, float aspect, int width, int height) 
     set_scene_uniforms(scene[0][high]);
     draw_batches(view.transparent());
     glDepthMask(GL_TRUE);
+  }
+  if (!view.in_hand().empty()) {
+    // Over the world whatever stands nearer: a depth of its own.
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    set_scene_uniforms(scene[0][high]);
+    draw_batches(view.in_hand());
   }
   glBindVertexArray(0);
 }

@@ -74,7 +74,7 @@ void StaticMeshes::build(FrameView& view) {
     DrawnRenderer& d = drawn[i];
     d.merged = false;
     const MeshRenderer& mr = *d.renderer;
-    if (d.moved || !d.object->active_in_scene() || !mr.live() || mr.color.a < 1 ||
+    if (d.moved || !d.object->active_in_scene() || !mr.live() || mr.color.a < 1 || mr.in_hand ||
         mr.shape != "box" || !stands_still(*d.object))
       continue;
     Affine m = view.model(d);

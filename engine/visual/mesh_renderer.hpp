@@ -20,6 +20,9 @@ class MeshRenderer : public Component {
   std::string label;
   // A name from scenes/materials.json; empty draws the plain colour.
   std::string material;
+  // Held in the player's view: drawn after the world over a depth of its
+  // own, so it never sinks into a wall he stands against.
+  bool in_hand = false;
 };
 
 // A warm lamp for the windowed picture: it lights what is near it and casts
