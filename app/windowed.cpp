@@ -36,6 +36,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/art/hud_look.hpp"
+#include "game/meta/settingspanel.hpp"
 #include "game/services.hpp"
 #include "game/state/settings.hpp"
 
@@ -58,6 +59,7 @@ class WindowedGame {
         recorder_(rt.recorder) {
     input_.look_sensitivity = static_cast<float>(options.look_sensitivity);
     input_.invert_y = options.invert_y;
+    controls_.set_bindings_host(&key_host_);
     controls_.capture_hook = [this](bool on, std::optional<Vec2> warp) { capture(on, warp); };
   }
 
@@ -485,7 +487,7 @@ class WindowedGame {
         case SDL_CONTROLLERBUTTONUP: {
           if (accept != Accept::all) break;
           auto key = pad_key(pad_button(e.cbutton.button));
-          if (key) controls_.key(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
+          if (key) controls_.key(controls_.bound_key(*key), e.type == SDL_CONTROLLERBUTTONDOWN);
           break;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -578,6 +580,7 @@ class WindowedGame {
   Runtime& rt_;
   const Options& options_;
   Engine& engine_;
+  game::StoredKeyBindings key_host_{engine_};
   PointerInput input_;
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
