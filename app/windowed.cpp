@@ -234,6 +234,7 @@ class WindowedGame {
             "with the same --look-sensitivity and --invert-y");
     }
     audio_ = std::make_unique<render::SdlAudio>();
+    audio_->set_gains(gains(settings_));
     start_time_ = engine_.time().unscaled_time();
     shot_pending_ = !options_.screenshot.empty();
     shot_after_ = options_.after.value_or(0);
@@ -305,6 +306,11 @@ class WindowedGame {
     }
   }
 
+  static BusGains gains(const game::Settings& s) {
+    return {static_cast<float>(s.master) / 100.0f, static_cast<float>(s.music) / 100.0f,
+            static_cast<float>(s.effects) / 100.0f};
+  }
+
   // The player's stored settings; the flags override them for this run.
   // Read every frame, so a change in the settings panel takes at once.
   void apply_settings() {
@@ -320,6 +326,7 @@ class WindowedGame {
     }
     settings_ = s;
     fov_set_for_ = {};
+    if (audio_) audio_->set_gains(gains(s));
     if (!options_.look_given) {
       input_.look_sensitivity = static_cast<float>(s.look) / 100.0f;
       input_.invert_y = s.invert_y;
