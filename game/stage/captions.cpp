@@ -28,6 +28,7 @@ PH_DESCRIBE_TYPE(Captions) {
   t.field("below", &Captions::below);
   t.field("hold", &Captions::hold);
   t.field("storey", &Captions::storey);
+  t.field("faintest", &Captions::faintest);
 }
 
 void Captions::start() {
@@ -91,7 +92,8 @@ void Captions::tick() {
   const double now = time().unscaled_time();
   for (Heard& h : heard_) {
     // Started, or started over before its end.
-    bool started = h.source->is_playing() && h.source->plays() != h.plays;
+    bool started =
+        h.source->is_playing() && h.source->plays() != h.plays && h.source->volume >= faintest;
     h.plays = h.source->plays();
     if (started && on) {
       shown_ = caption(h);

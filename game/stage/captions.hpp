@@ -32,6 +32,8 @@ class Captions : public ph::Script {
               right = "to your right", above = "upstairs", below = "downstairs";
   float hold = 3;       // seconds a caption stays
   float storey = 2.0f;  // metres above or below the eye that make a sound upstairs
+  // A source quieter than this is not heard (her steps fade out with distance).
+  float faintest = 0.05f;
 
   void start() override;
   void tick() override;
