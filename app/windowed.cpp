@@ -156,7 +156,7 @@ class WindowedGame {
       help_set_for_ = engine_.scene_generation();
       for (const auto& o : scene->objects())
         if (o->name() == game::kHelpLabel)
-          if (auto* label = o->get<TextLabel>()) label->text = game::kDesktopHelp;
+          if (auto* label = o->get<TextLabel>()) label->text = game::desktop_help(shown_keys_);
     }
     renderer_->draw(scene, rt_.ads.get(), w, h);
   }
@@ -232,6 +232,10 @@ class WindowedGame {
         recorder_->note(
             "# played with another look sensitivity or inverted y (flags or settings): replay "
             "with the same --look-sensitivity and --invert-y");
+      if (key_host_.bindings() != KeyBindings::defaults())
+        recorder_->note(
+            "# played with keys bound other than by default: replay with a store holding the "
+            "same set_key_* keys");
     }
     audio_ = std::make_unique<render::SdlAudio>();
     audio_->set_gains(gains(settings_));
@@ -283,12 +287,22 @@ class WindowedGame {
     return shot_failed_ ? 1 : 0;
   }
 
-  // Each on-screen control shows its key in a corner, once per scene and
-  // between frames (the scene's objects are not being walked then).
+  // Each on-screen control shows its key in a corner, made once per scene and
+  // between frames (the scene's objects are not being walked then), and told
+  // again when the player binds another key.
   void show_key_hints() {
     Scene* scene = engine_.scene();
-    if (!scene || engine_.scene_generation() == hints_set_for_) return;
+    if (!scene) return;
+    const KeyBindings keys = key_host_.bindings();
+    if (keys != shown_keys_) {
+      shown_keys_ = keys;
+      help_set_for_ = ~std::uint64_t{0};
+      if (engine_.scene_generation() == hints_set_for_)
+        for (auto [label, key] : hint_labels_) label->text = game::key_hint(keys, key);
+    }
+    if (engine_.scene_generation() == hints_set_for_) return;
     hints_set_for_ = engine_.scene_generation();
+    hint_labels_.clear();
     std::vector<std::pair<SceneObject*, const char*>> found;
     for (const auto& o : scene->objects())
       for (const auto& [name, key] : game::kKeyHints)
@@ -300,7 +314,8 @@ class WindowedGame {
       rt.offset = {-26, 12};
       rt.size = {52, 22};
       auto& label = hint.add<TextLabel>();
-      label.text = key;
+      label.text = game::key_hint(keys, key);
+      hint_labels_.emplace_back(&label, key);
       label.font_size = 16;
       label.color = {1, 0.9f, 0.3f, 1};
     }
@@ -612,6 +627,9 @@ class WindowedGame {
   std::array<std::uint64_t, 2> fov_set_for_{};
   std::uint64_t help_set_for_ = ~std::uint64_t{0};
   std::uint64_t hints_set_for_ = ~std::uint64_t{0};
+  // The key hints made for this scene, each with the key it shows by default.
+  std::vector<std::pair<TextLabel*, const char*>> hint_labels_;
+  KeyBindings shown_keys_ = KeyBindings::defaults();
   bool playing_ = false;  // real play, not a scenario: the settings apply
   bool settings_read_ = false;
   game::Settings settings_;

@@ -212,6 +212,36 @@ void settingspanel::show_values() {
   }
 }
 
+namespace {
+
+std::string shown(const std::string& key) {
+  return key == "Escape" ? "Esc" : key;
+}
+
+}  // namespace
+
+std::string desktop_help(const ph::KeyBindings& b) {
+  using A = ph::DesktopAction;
+  std::string walk;
+  bool letters = true;
+  for (A a : {A::forward, A::left, A::back, A::right}) letters = letters && b.key(a).size() == 1;
+  for (A a : {A::forward, A::left, A::back, A::right})
+    walk += (walk.empty() || letters ? "" : "/") + b.key(a);
+  // Escape pauses whatever key Pause has.
+  std::string pause = shown(b.key(A::pause));
+  if (pause != "Esc") pause += "/Esc";
+  return "Mouse: look   Click/" + shown(b.key(A::use)) + ": use   Right click/" +
+         shown(b.key(A::open)) + ": open   " + walk + ": walk   " + shown(b.key(A::jump)) +
+         ": jump   " + pause + ": pause";
+}
+
+std::string key_hint(const ph::KeyBindings& b, std::string_view default_hint) {
+  const ph::KeyBindings defaults = ph::KeyBindings::defaults();
+  for (ph::DesktopAction a : ph::kAllDesktopActions)
+    if (shown(defaults.key(a)) == default_hint) return shown(b.key(a));
+  return std::string(default_hint);
+}
+
 ph::KeyBindings StoredKeyBindings::bindings() {
   std::vector<std::string> bad;
   ph::KeyBindings b = read_key_bindings(engine_.store(), &bad);

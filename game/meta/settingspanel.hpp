@@ -63,6 +63,11 @@ class settingspanel : public ph::Script {
   int choosing_ = -1;
 };
 
+// The window's how-to-play line and the key shown on an on-screen control
+// (given as the default bindings would show it: "E", "Esc"), for `b`.
+std::string desktop_help(const ph::KeyBindings& b);
+std::string key_hint(const ph::KeyBindings& b, std::string_view default_hint);
+
 // The desktop controls' bindings from the store, and the scene's settings
 // panel taking the key the player chooses. A stored key the game cannot use
 // is logged once.
