@@ -88,11 +88,10 @@ std::string key_binding_key(ph::DesktopAction a) {
 }
 
 ph::KeyBindings read_key_bindings(const ph::KeyValueStore& store, std::vector<std::string>* bad) {
-  const ph::KeyBindings defaults = ph::KeyBindings::defaults();
-  ph::KeyBindings b = defaults;
+  ph::KeyBindings b = ph::KeyBindings::defaults();
   for (ph::DesktopAction a : ph::kAllDesktopActions) {
     const std::string key = key_binding_key(a);
-    const std::string raw = store.get_string(key);
+    const std::string& raw = store.get_string(key);
     if (raw.empty()) continue;
     auto name = ph::canonical_key_name(raw);
     bool taken = false;
@@ -109,7 +108,7 @@ ph::KeyBindings read_key_bindings(const ph::KeyValueStore& store, std::vector<st
   // A default that a stored key took leaves two actions on one key: the
   // defaults, then, for all.
   for (ph::DesktopAction a : ph::kAllDesktopActions)
-    if (b.action_of(b.key(a)) != a) return defaults;
+    if (b.action_of(b.key(a)) != a) return ph::KeyBindings::defaults();
   return b;
 }
 
