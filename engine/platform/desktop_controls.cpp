@@ -171,18 +171,18 @@ bool DesktopControls::key(std::string_view text, bool down) {
     return true;
   }
   std::optional<DesktopAction> action = bindings().action_of(name);
-  std::optional<Key> key;
+  std::optional<Key> pressed;
   if (action) {
-    key = info(*action).key;
+    pressed = info(*action).key;
   } else {
     auto fixed = std::find_if(std::begin(kFixedKeys), std::end(kFixedKeys),
                               [&](const FixedKey& f) { return f.name == name; });
     if (fixed == std::end(kFixedKeys)) return false;
-    key = fixed->key;
+    pressed = fixed->key;
   }
   if (listener_) listener_->key(name, down);
   sync();
-  if (!key) {
+  if (!pressed) {
     if (down && in_play()) {
       freed_ = !freed_;
       sync();
@@ -190,10 +190,10 @@ bool DesktopControls::key(std::string_view text, bool down) {
     return true;
   }
   if (down) {
-    if (at == held_.end()) held_.push_back({name, key});
-    input_.key_down(*key);
+    if (at == held_.end()) held_.push_back({name, pressed});
+    input_.key_down(*pressed);
   } else {
-    input_.key_up(*key);
+    input_.key_up(*pressed);
   }
   return true;
 }
