@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/desktop_controls.hpp"
 #include "engine/ui/button.hpp"
+#include "game/meta/settingspanel.hpp"
 #include "game/services.hpp"
 
 namespace ph::app {
@@ -27,9 +28,12 @@ using Failure = ScenarioRunner::Failure;
 // window's, on a 1280x720 view.
 struct HeadlessDevices {
   HeadlessDevices(Engine& engine, SimulatedAds& ads)
-      : input(engine, ads, game::pointer_controls()), controls(engine, ads, input) {}
+      : input(engine, ads, game::pointer_controls()), controls(engine, ads, input), keys(engine) {
+    controls.set_bindings_host(&keys);
+  }
   PointerInput input;
   DesktopControls controls;
+  game::StoredKeyBindings keys;
 };
 
 void use_headless_devices(ScenarioRunner& r, float sensitivity, bool invert_y) {

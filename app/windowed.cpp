@@ -36,6 +36,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/art/hud_look.hpp"
+#include "game/meta/settingspanel.hpp"
 #include "game/services.hpp"
 #include "game/state/settings.hpp"
 
@@ -58,6 +59,7 @@ class WindowedGame {
         recorder_(rt.recorder) {
     input_.look_sensitivity = static_cast<float>(options.look_sensitivity);
     input_.invert_y = options.invert_y;
+    controls_.set_bindings_host(&key_host_);
     controls_.capture_hook = [this](bool on, std::optional<Vec2> warp) { capture(on, warp); };
   }
 
@@ -154,7 +156,7 @@ class WindowedGame {
       help_set_for_ = engine_.scene_generation();
       for (const auto& o : scene->objects())
         if (o->name() == game::kHelpLabel)
-          if (auto* label = o->get<TextLabel>()) label->text = game::kDesktopHelp;
+          if (auto* label = o->get<TextLabel>()) label->text = game::desktop_help(shown_keys_);
     }
     renderer_->draw(scene, rt_.ads.get(), w, h);
   }
@@ -230,8 +232,13 @@ class WindowedGame {
         recorder_->note(
             "# played with another look sensitivity or inverted y (flags or settings): replay "
             "with the same --look-sensitivity and --invert-y");
+      if (key_host_.bindings() != KeyBindings::defaults())
+        recorder_->note(
+            "# played with keys bound other than by default: replay with a store holding the "
+            "same set_key_* keys");
     }
     audio_ = std::make_unique<render::SdlAudio>();
+    audio_->set_gains(gains(settings_));
     start_time_ = engine_.time().unscaled_time();
     shot_pending_ = !options_.screenshot.empty();
     shot_after_ = options_.after.value_or(0);
@@ -280,12 +287,22 @@ class WindowedGame {
     return shot_failed_ ? 1 : 0;
   }
 
-  // Each on-screen control shows its key in a corner, once per scene and
-  // between frames (the scene's objects are not being walked then).
+  // Each on-screen control shows its key in a corner, made once per scene and
+  // between frames (the scene's objects are not being walked then), and told
+  // again when the player binds another key.
   void show_key_hints() {
     Scene* scene = engine_.scene();
-    if (!scene || engine_.scene_generation() == hints_set_for_) return;
+    if (!scene) return;
+    const KeyBindings keys = key_host_.bindings();
+    if (keys != shown_keys_) {
+      shown_keys_ = keys;
+      help_set_for_ = ~std::uint64_t{0};
+      if (engine_.scene_generation() == hints_set_for_)
+        for (auto [label, key] : hint_labels_) label->text = game::key_hint(keys, key);
+    }
+    if (engine_.scene_generation() == hints_set_for_) return;
     hints_set_for_ = engine_.scene_generation();
+    hint_labels_.clear();
     std::vector<std::pair<SceneObject*, const char*>> found;
     for (const auto& o : scene->objects())
       for (const auto& [name, key] : game::kKeyHints)
@@ -297,10 +314,16 @@ class WindowedGame {
       rt.offset = {-26, 12};
       rt.size = {52, 22};
       auto& label = hint.add<TextLabel>();
-      label.text = key;
+      label.text = game::key_hint(keys, key);
+      hint_labels_.emplace_back(&label, key);
       label.font_size = 16;
       label.color = {1, 0.9f, 0.3f, 1};
     }
+  }
+
+  static BusGains gains(const game::Settings& s) {
+    return {static_cast<float>(s.master) / 100.0f, static_cast<float>(s.music) / 100.0f,
+            static_cast<float>(s.effects) / 100.0f};
   }
 
   // The player's stored settings; the flags override them for this run.
@@ -318,6 +341,7 @@ class WindowedGame {
     }
     settings_ = s;
     fov_set_for_ = {};
+    if (audio_) audio_->set_gains(gains(s));
     if (!options_.look_given) {
       input_.look_sensitivity = static_cast<float>(s.look) / 100.0f;
       input_.invert_y = s.invert_y;
@@ -485,7 +509,7 @@ class WindowedGame {
         case SDL_CONTROLLERBUTTONUP: {
           if (accept != Accept::all) break;
           auto key = pad_key(pad_button(e.cbutton.button));
-          if (key) controls_.key(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
+          if (key) controls_.key(controls_.bound_key(*key), e.type == SDL_CONTROLLERBUTTONDOWN);
           break;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -578,6 +602,7 @@ class WindowedGame {
   Runtime& rt_;
   const Options& options_;
   Engine& engine_;
+  game::StoredKeyBindings key_host_{engine_};
   PointerInput input_;
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
@@ -602,6 +627,9 @@ class WindowedGame {
   std::array<std::uint64_t, 2> fov_set_for_{};
   std::uint64_t help_set_for_ = ~std::uint64_t{0};
   std::uint64_t hints_set_for_ = ~std::uint64_t{0};
+  // The key hints made for this scene, each with the key it shows by default.
+  std::vector<std::pair<TextLabel*, const char*>> hint_labels_;
+  KeyBindings shown_keys_ = KeyBindings::defaults();
   bool playing_ = false;  // real play, not a scenario: the settings apply
   bool settings_read_ = false;
   game::Settings settings_;

@@ -12,30 +12,55 @@
 namespace ph {
 namespace {
 
-struct NamedKey {
-  std::string_view name;
-  std::optional<Key> key;  // none: Tab, the window's own
+// The keys the game knows by their window-system names. The first ones are
+// the defaults and the fixed keys, in the order messages list them; the rest
+// are there to be bound (F11 stays the window's fullscreen key).
+constexpr std::string_view kKeyNames[] = {
+    "W",         "A",          "S",           "D",        "Up",        "Left",   "Down",
+    "Right",     "Space",      "E",           "F",        "Escape",    "C",      "Ctrl",
+    "Left Ctrl", "Right Ctrl", "Tab",         "B",        "G",         "H",      "I",
+    "J",         "K",          "L",           "M",        "N",         "O",      "P",
+    "Q",         "R",          "T",           "U",        "V",         "X",      "Y",
+    "Z",         "0",          "1",           "2",        "3",         "4",      "5",
+    "6",         "7",          "8",           "9",        "F1",        "F2",     "F3",
+    "F4",        "F5",         "F6",          "F7",       "F8",        "F9",     "F10",
+    "F12",       "Left Shift", "Right Shift", "Left Alt", "Right Alt", "Return", "Backspace",
+    "CapsLock",  "Insert",     "Delete",      "Home",     "End",       "PageUp", "PageDown",
+    ",",         ".",          "/",           ";",        "'",         "[",      "]",
+    "-",         "=",
 };
 
-constexpr std::array<NamedKey, 17> kKeys{{
-    {"W", Key::W},
-    {"A", Key::A},
-    {"S", Key::S},
-    {"D", Key::D},
-    {"Up", Key::Up},
-    {"Left", Key::Left},
-    {"Down", Key::Down},
-    {"Right", Key::Right},
-    {"Space", Key::Space},
-    {"E", Key::E},
-    {"F", Key::F},
-    {"Escape", Key::Escape},
-    {"C", Key::C},
-    {"Ctrl", Key::Ctrl},
-    {"Left Ctrl", Key::Ctrl},
-    {"Right Ctrl", Key::Ctrl},
-    {DesktopControls::kLookToggle, std::nullopt},
+// Keys that act beside the bindings, unless one of them is bound elsewhere.
+struct FixedKey {
+  std::string_view name;
+  Key key;
+};
+constexpr FixedKey kFixedKeys[] = {
+    {"Up", Key::Up},           {"Left", Key::Left},     {"Down", Key::Down},
+    {"Right", Key::Right},     {"Ctrl", Key::Ctrl},     {"Left Ctrl", Key::Ctrl},
+    {"Right Ctrl", Key::Ctrl}, {"Escape", Key::Escape},
+};
+
+struct ActionInfo {
+  std::string_view id, title, default_key;
+  std::optional<Key> key;  // what it presses; none: the cursor toggle
+};
+constexpr std::array<ActionInfo, kDesktopActions> kActions{{
+    {"forward", "Walk forward", "W", Key::W},
+    {"back", "Walk back", "S", Key::S},
+    {"left", "Step left", "A", Key::A},
+    {"right", "Step right", "D", Key::D},
+    {"use", "Use", "E", Key::E},
+    {"open", "Open", "F", Key::F},
+    {"jump", "Jump", "Space", Key::Space},
+    {"sneak", "Sneak", "C", Key::C},
+    {"pause", "Pause", "Escape", Key::Escape},
+    {"pointer", "Free the pointer", DesktopControls::kLookToggle, std::nullopt},
 }};
+
+const ActionInfo& info(DesktopAction a) {
+  return kActions[static_cast<std::size_t>(a)];
+}
 
 bool same_letters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -44,24 +69,50 @@ bool same_letters(std::string_view a, std::string_view b) {
          });
 }
 
-const NamedKey* find_key(std::string_view text) {
-  for (const NamedKey& k : kKeys)
-    if (same_letters(k.name, text)) return &k;
-  return nullptr;
+std::optional<std::string_view> find_key(std::string_view text) {
+  for (std::string_view k : kKeyNames)
+    if (same_letters(k, text)) return k;
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> canonical_key_name(std::string_view text) {
-  const NamedKey* k = find_key(text);
+  auto k = find_key(text);
   if (!k) return std::nullopt;
-  return std::string(k->name);
+  return std::string(*k);
 }
 
 std::string known_key_names() {
   std::string out;
-  for (const NamedKey& k : kKeys) out += (out.empty() ? "" : ", ") + std::string(k.name);
+  for (std::string_view k : kKeyNames) out += (out.empty() ? "" : ", ") + std::string(k);
   return out;
+}
+
+std::string_view action_title(DesktopAction a) {
+  return info(a).title;
+}
+
+std::string_view action_id(DesktopAction a) {
+  return info(a).id;
+}
+
+KeyBindings KeyBindings::defaults() {
+  KeyBindings b;
+  for (DesktopAction a : kAllDesktopActions) b.set(a, std::string(info(a).default_key));
+  return b;
+}
+
+std::optional<DesktopAction> KeyBindings::action_of(std::string_view key) const {
+  for (DesktopAction a : kAllDesktopActions)
+    if (this->key(a) == key) return a;
+  return std::nullopt;
+}
+
+std::string DesktopControls::bound_key(std::string_view default_key) {
+  for (DesktopAction a : kAllDesktopActions)
+    if (info(a).default_key == default_key) return bindings().key(a);
+  return std::string(default_key);
 }
 
 DesktopControls::DesktopControls(Engine& engine, SimulatedAds& ads, PointerInput& input)
@@ -96,24 +147,54 @@ void DesktopControls::stop_looking() {
 }
 
 bool DesktopControls::key(std::string_view text, bool down) {
-  const NamedKey* k = find_key(text);
-  if (!k) return false;
-  if (listener_) listener_->key(std::string(k->name), down);
+  auto found = find_key(text);
+  if (!found) return false;
+  const std::string name(*found);
+  auto at = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.name == name; });
+  // A release undoes what its press did, whatever the bindings are now.
+  if (!down && at != held_.end()) {
+    if (listener_) listener_->key(name, down);
+    sync();
+    std::optional<Key> was = at->key;
+    held_.erase(at);
+    if (was) input_.key_up(*was);
+    return true;
+  }
+  if (down && host_ && host_->choosing_key()) {
+    if (listener_) listener_->key(name, down);
+    sync();
+    if (at == held_.end()) held_.push_back({name, std::nullopt});
+    if (name == "Escape")
+      host_->choice_cancelled();
+    else
+      host_->key_chosen(name);
+    return true;
+  }
+  std::optional<DesktopAction> action = bindings().action_of(name);
+  std::optional<Key> pressed;
+  if (action) {
+    pressed = info(*action).key;
+  } else {
+    auto fixed = std::find_if(std::begin(kFixedKeys), std::end(kFixedKeys),
+                              [&](const FixedKey& f) { return f.name == name; });
+    if (fixed == std::end(kFixedKeys)) return false;
+    pressed = fixed->key;
+  }
+  if (listener_) listener_->key(name, down);
   sync();
-  if (!k->key) {
+  if (!pressed) {
     if (down && in_play()) {
       freed_ = !freed_;
       sync();
     }
     return true;
   }
-  auto at = std::find(held_.begin(), held_.end(), k->name);
-  if (down && at == held_.end()) held_.emplace_back(k->name);
-  if (!down && at != held_.end()) held_.erase(at);
-  if (down)
-    input_.key_down(*k->key);
-  else
-    input_.key_up(*k->key);
+  if (down) {
+    if (at == held_.end()) held_.push_back({name, pressed});
+    input_.key_down(*pressed);
+  } else {
+    input_.key_up(*pressed);
+  }
   return true;
 }
 
@@ -155,7 +236,7 @@ void DesktopControls::mouse_button(MouseButton b, bool down, float x, float y) {
 void DesktopControls::focus_lost() {
   if (left_down_) mouse_button(MouseButton::left, false, cursor_.x, cursor_.y);
   if (right_down_) mouse_button(MouseButton::right, false, cursor_.x, cursor_.y);
-  for (std::vector<std::string> keys = held_; const auto& k : keys) key(k, false);
+  for (std::vector<Held> keys = held_; const Held& k : keys) key(k.name, false);
   input_.release_all();
   sync();
   if (in_play()) {

@@ -11,6 +11,7 @@ void register_stage_types(ph::TypeRegistry& types) {
   PH_ADD_TYPE(types, HeldTool);
   PH_ADD_TYPE(types, buttonScript);
   PH_ADD_TYPE(types, capturereplay);
+  PH_ADD_TYPE(types, Captions);
   PH_ADD_TYPE(types, Gameover);
   PH_ADD_TYPE(types, msgbox);
   PH_ADD_TYPE(types, raycastescript);

@@ -235,7 +235,7 @@ TEST_F(InputCommands, BadArgumentsNameWhatIsWrong) {
     const char* error;
   };
   const Case cases[] = {
-      {"key Q down", "key: unknown key \"Q\"; the keys are W, A, S, D"},
+      {"key Blorp down", "key: unknown key \"Blorp\"; the keys are W, A, S, D"},
       {"key W pressed", "key wants down or up"},
       {"mouse 1 x", "mouse wants DX DY"},
       {"click left 10", "click wants X Y in pixels of a 1280x720 view"},

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "engine/core/input.hpp"
+#include "engine/core/log.hpp"
+#include "engine/ui/text_label.hpp"
 #include "game/characters/teacher_ai.hpp"
+#include "game/meta/settingspanel.hpp"
 #include "game/services.hpp"
 #include "game/stage/gameover.hpp"
+#include "game/state/settings.hpp"
 #include "support/game_world.hpp"
 
 namespace ph {
@@ -128,6 +132,55 @@ TEST_F(DesktopStage, AControllersSticksWalkAndLookOnlyInPlay) {
   pointer.pad_look({3, -1});
   EXPECT_EQ(look().x, 0) << "paused, the right stick turns nothing";
   EXPECT_EQ(world.engine->input().move().y, 0) << "nor does the left one walk";
+}
+
+// Jump moved to Q: Q jumps and Space does not, walking keeps its keys, and
+// a stored key the game cannot use reads as the default and is logged once.
+TEST_F(DesktopStage, AReboundKeyActsAndTheOldOneDoesNot) {
+  game::StoredKeyBindings host(*world.engine);
+  controls.set_bindings_host(&host);
+  ASSERT_EQ(game::rebind_key(world.engine->store(), DesktopAction::jump, "q"), "Jump is now on Q");
+  auto jumps = [&](const char* key) {
+    bool acted = controls.key(key, true);
+    bool jumped = world.engine->input().jump_pending();
+    controls.key(key, false);
+    frame();
+    return acted && jumped;
+  };
+  EXPECT_TRUE(jumps("Q"));
+  EXPECT_FALSE(jumps("Space")) << "Space is bound to nothing now";
+  EXPECT_EQ(controls.bound_key("Space"), "Q") << "a controller's jump follows the binding";
+  controls.key("W", true);
+  frame();
+  EXPECT_GT(world.engine->input().move().y, 0.5f);
+  controls.key("W", false);
+
+  LogRecorder log;
+  world.engine->store().set_string(game::key_binding_key(DesktopAction::jump), "Blorp");
+  EXPECT_TRUE(jumps("Space")) << "a key the game does not know reads as the default";
+  EXPECT_FALSE(jumps("Q"));
+  EXPECT_EQ(log.count_and_clear("\"set_key_jump\" held \"Blorp\""), 1u);
+}
+
+// Choosing a key in the settings panel: the press goes to the panel and
+// acts as nothing else; Escape backs out and keeps the key.
+TEST_F(DesktopStage, ThePanelTakesTheKeyItWaitsFor) {
+  game::StoredKeyBindings host(*world.engine);
+  controls.set_bindings_host(&host);
+  auto& panel = world.component<game::settingspanel>("settings");
+  panel.open();
+  panel.choose_key(static_cast<int>(DesktopAction::pause));
+  controls.key("Escape", true);
+  controls.key("Escape", false);
+  frame(2);
+  EXPECT_FALSE(panel.choosing_key());
+  EXPECT_EQ(world.object("settingskeynote").get<TextLabel>()->text, "Pause keeps its key");
+  EXPECT_TRUE(world.object("settingspanel").active_in_scene()) << "the Escape paused nothing";
+  panel.choose_key(static_cast<int>(DesktopAction::forward));
+  controls.key("Up", true);
+  controls.key("Up", false);
+  EXPECT_EQ(world.object("settingskey0 label").get<TextLabel>()->text, "Walk forward: Up");
+  EXPECT_EQ(world.engine->store().get_string("set_key_forward"), "Up");
 }
 
 }  // namespace
