@@ -8,16 +8,21 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/platform/simulated_ads.hpp"
+#include "engine/ui/button.hpp"
 
 namespace ph {
 namespace {
 
+// Keys that are not the game's own: the window's or the menus'.
+enum class Role { game, look_toggle, shift, enter };
+
 struct NamedKey {
   std::string_view name;
-  std::optional<Key> key;  // none: Tab, the window's own
+  std::optional<Key> key;  // none: not a game key
+  Role role = Role::game;
 };
 
-constexpr std::array<NamedKey, 17> kKeys{{
+constexpr std::array<NamedKey, 22> kKeys{{
     {"W", Key::W},
     {"A", Key::A},
     {"S", Key::S},
@@ -34,7 +39,12 @@ constexpr std::array<NamedKey, 17> kKeys{{
     {"Ctrl", Key::Ctrl},
     {"Left Ctrl", Key::Ctrl},
     {"Right Ctrl", Key::Ctrl},
-    {DesktopControls::kLookToggle, std::nullopt},
+    {DesktopControls::kLookToggle, std::nullopt, Role::look_toggle},
+    {"Return", std::nullopt, Role::enter},
+    {"Keypad Enter", std::nullopt, Role::enter},
+    {"Shift", std::nullopt, Role::shift},
+    {"Left Shift", std::nullopt, Role::shift},
+    {"Right Shift", std::nullopt, Role::shift},
 }};
 
 bool same_letters(std::string_view a, std::string_view b) {
@@ -100,12 +110,21 @@ bool DesktopControls::key(std::string_view text, bool down) {
   if (!k) return false;
   if (listener_) listener_->key(std::string(k->name), down);
   sync();
-  if (!k->key) {
-    if (down && in_play()) {
-      freed_ = !freed_;
-      sync();
-    }
-    return true;
+  if (down && !in_play() && menu_key(k->name, k->role == Role::enter)) return true;
+  switch (k->role) {
+    case Role::look_toggle:
+      if (down && in_play()) {
+        freed_ = !freed_;
+        sync();
+      }
+      return true;
+    case Role::shift:
+      shift_ = down;
+      return true;
+    case Role::enter:
+      return true;
+    case Role::game:
+      break;
   }
   auto at = std::find(held_.begin(), held_.end(), k->name);
   if (down && at == held_.end()) held_.emplace_back(k->name);
@@ -124,6 +143,7 @@ void DesktopControls::mouse_motion(float dx, float dy) {
     input_.mouse_motion(dx, dy);
     return;
   }
+  focus_.set_shown(false);
   cursor_ = {cursor_.x + dx, cursor_.y + dy};
   input_.pointer_move(PointerInput::kMouse, cursor_.x, cursor_.y);
 }
@@ -141,6 +161,7 @@ void DesktopControls::mouse_button(MouseButton b, bool down, float x, float y) {
     return;
   }
   cursor_ = {x, y};
+  focus_.set_shown(false);
   if (down) {
     left_held_ = true;
     input_.pointer_down(PointerInput::kMouse, x, y);
@@ -156,6 +177,7 @@ void DesktopControls::focus_lost() {
   if (left_down_) mouse_button(MouseButton::left, false, cursor_.x, cursor_.y);
   if (right_down_) mouse_button(MouseButton::right, false, cursor_.x, cursor_.y);
   for (std::vector<std::string> keys = held_; const auto& k : keys) key(k, false);
+  shift_ = false;
   input_.release_all();
   sync();
   if (in_play()) {
@@ -167,7 +189,85 @@ void DesktopControls::focus_lost() {
 
 void DesktopControls::update() {
   sync();
+  refresh_focus();
   input_.update();
+}
+
+void DesktopControls::refresh_focus() {
+  // An advert holds the focus where it was, for when it closes.
+  if (!ads_.overlay().empty()) return;
+  // Play forgets it: the next panel starts on its own first button.
+  if (in_play())
+    focus_.refresh(nullptr, 0, input_.layout());
+  else
+    focus_.refresh(engine_.scene(), engine_.scene_generation(), input_.layout());
+}
+
+bool DesktopControls::menu_key(std::string_view name, bool enter) {
+  refresh_focus();
+  std::optional<FocusMove> move;
+  if (name == "Up") move = FocusMove::up;
+  if (name == "Down") move = FocusMove::down;
+  if (name == "Left") move = FocusMove::left;
+  if (name == "Right") move = FocusMove::right;
+  if (name == kLookToggle) move = shift_ ? FocusMove::previous : FocusMove::next;
+  bool press = enter || name == "Space";
+  if (!move && !press && name != "Escape") return false;
+  bool was_shown = focus_.shown();
+  focus_.set_shown(true);
+  if (name == "Escape") return ads_.overlay().empty() && press_back();
+  if (!ads_.overlay().empty()) {
+    // The advert's close button is the only one.
+    if (press && was_shown) ads_.close_overlay();
+    return press;
+  }
+  if (move) {
+    if (was_shown) focus_.move(*move);
+    // The arrows still reach the input, so one held walks when play comes.
+    return name == kLookToggle;
+  }
+  const SceneObject* target = focus_.focused();
+  if (!target) return enter;
+  if (was_shown) input_.click(*target);
+  return true;
+}
+
+bool DesktopControls::press_back() {
+  const std::vector<std::string>& ops = input_.controls().back_operations;
+  // The deepest one is on the panel opened last (a store's offer over the store).
+  const SceneObject* best = nullptr;
+  int best_depth = -1;
+  for (const UiElement& e : focus_.targets()) {
+    const auto* b = e.object->get<Button>();
+    bool back = b && std::any_of(ops.begin(), ops.end(), [b](const std::string& op) {
+                  return std::any_of(b->on_click.begin(), b->on_click.end(),
+                                     [&op](const ButtonBinding& bb) { return bb.operation == op; });
+                });
+    if (!back) continue;
+    int depth = 0;
+    for (const SceneObject* p = e.object->parent(); p; p = p->parent()) ++depth;
+    if (depth > best_depth) {
+      best = e.object;
+      best_depth = depth;
+    }
+  }
+  if (!best) return false;
+  focus_.focus(*best);
+  input_.click(*best);
+  return true;
+}
+
+std::optional<ScreenRect> DesktopControls::focus_ring() {
+  if (in_play() || !focus_.shown()) return std::nullopt;
+  if (!ads_.overlay().empty()) return ad_close_button_rect(input_.layout());
+  refresh_focus();
+  return focus_.focused_rect();
+}
+
+const SceneObject* DesktopControls::focused_button() {
+  if (in_play() || !focus_.shown() || !ads_.overlay().empty()) return nullptr;
+  refresh_focus();
+  return focus_.focused();
 }
 
 }  // namespace ph

@@ -11,6 +11,12 @@
 // store, an advert, an intro) the cursor is free and presses the HUD; it is
 // captured again when play resumes. Escape pauses and, paused, resumes; a
 // window that loses focus in play pauses too.
+//
+// Out of play the arrows (a controller's D-pad and left stick come as them)
+// and Tab / Shift+Tab move a focus highlight between the buttons that show;
+// Return or Space presses the focused one as a click would, and Escape (B)
+// presses the panel's close, back or resume button where it has one. The
+// first of those keys after the mouse moved only shows the highlight again.
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +25,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/platform/pointer_input.hpp"
+#include "engine/ui/ui_focus.hpp"
 
 namespace ph {
 
@@ -61,6 +68,12 @@ class DesktopControls {
   // Before each engine frame.
   void update();
 
+  // Where the focus highlight goes, if it shows: the focused button, or an
+  // advert's close button.
+  std::optional<ScreenRect> focus_ring();
+  // The focused button while the highlight shows in a menu, else null.
+  const SceneObject* focused_button();
+
   bool looking() const { return looking_; }
   // Play is on: the stick shows and no advert covers it.
   bool in_play() const;
@@ -74,6 +87,10 @@ class DesktopControls {
   void start_looking();
   void stop_looking();
   Key key_of(MouseButton b) const { return b == MouseButton::left ? Key::E : Key::F; }
+  void refresh_focus();
+  // A key pressed out of play, for the focus; true if it is used up.
+  bool menu_key(std::string_view name, bool enter);
+  bool press_back();
 
   Engine& engine_;
   SimulatedAds& ads_;
@@ -85,6 +102,8 @@ class DesktopControls {
   std::vector<std::string> held_;  // keys down, by name
   bool left_held_ = false;         // a left press that went to the pointer
   bool left_down_ = false, right_down_ = false;
+  bool shift_ = false;
+  UiFocus focus_;
 };
 
 }  // namespace ph

@@ -29,6 +29,32 @@ void HudPainter::paint(Scene* scene, FrameView& view, const UiLayout& layout,
     paint_canvases(*scene, view, layout, batch);
   }
   if (ads) paint_ads(*ads, layout, batch);
+  if (focus_) paint_focus(*focus_, layout, batch);
+}
+
+void HudPainter::paint_focus(const ScreenRect& r, const UiLayout& layout, UiBatch& batch) {
+  float k = layout.scale();
+  auto grown = [&r](float by) {
+    return ScreenRect{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+  };
+  const Sprite* s = sprites_.find("focus");
+  if (!s) {
+    ScreenRect o = grown(4 * k);
+    float t = 3 * k;
+    Color c{1, 0.85f, 0.25f, 1};
+    batch.fill({o.x, o.y, o.w, t}, c);
+    batch.fill({o.x, o.y + o.h - t, o.w, t}, c);
+    batch.fill({o.x, o.y, t, o.h}, c);
+    batch.fill({o.x + o.w - t, o.y, t, o.h}, c);
+    return;
+  }
+  // A soft glow fading outwards, a dark line for contrast on light buttons,
+  // then the bright ring.
+  float corner = std::min(14 * k, std::min(r.w, r.h) / 2 + 6 * k);
+  panel(*s, grown(11 * k), corner + 5 * k, {1, 0.8f, 0.2f, 0.18f}, batch);
+  panel(*s, grown(8 * k), corner + 3 * k, {1, 0.8f, 0.2f, 0.32f}, batch);
+  panel(*s, grown(6 * k), corner + 2 * k, {0.1f, 0.07f, 0.0f, 0.7f}, batch);
+  panel(*s, grown(4 * k), corner, {1, 0.88f, 0.3f, 1}, batch);
 }
 
 void HudPainter::text(std::string_view s, const ScreenRect& box, float size_px,

@@ -909,6 +909,10 @@ void Renderer::set_back_buffer_kept(bool kept) {
   impl_->frame_valid = false;
 }
 
+void Renderer::set_focus_ring(std::optional<ScreenRect> r) {
+  impl_->hud->set_focus(r);
+}
+
 void Renderer::forget_frame() {
   impl_->frame_valid = false;
 }

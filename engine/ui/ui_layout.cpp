@@ -101,6 +101,36 @@ const SceneObject* UiLayout::element_at(
   return nullptr;
 }
 
+std::vector<UiElement> UiLayout::reachable_buttons(const Scene& scene) const {
+  std::vector<UiElement> all = ordered(*this, scene);
+  std::vector<UiElement> out;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const auto* button = all[i].object->get<Button>();
+    if (!button || !button->pressable()) continue;
+    const ScreenRect& r = all[i].rect;
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    // As element_at() and hit_test() judge a press there, on the list at hand.
+    const SceneObject* top = nullptr;
+    for (std::size_t j = all.size(); j-- > 0;) {
+      if (!all[j].rect.contains(cx, cy)) continue;
+      const SceneObject& o = *all[j].object;
+      const auto* b = o.get<Button>();
+      if ((b && b->pressable()) || blocks(o)) {
+        top = &o;
+        break;
+      }
+    }
+    const Button* reached = nullptr;
+    for (const SceneObject* o = top; o; o = o->parent())
+      if (const auto* b = o->get<Button>(); b && b->live()) {
+        reached = b;
+        break;
+      }
+    if (reached == button) out.push_back(all[i]);
+  }
+  return out;
+}
+
 Button* UiLayout::hit_test(const Scene& scene, float x, float y) const {
   const SceneObject* top = element_at(scene, x, y);
   // A press on a button's icon or backdrop goes to the button, as on phones;
