@@ -48,13 +48,13 @@ void HudPainter::paint_focus(const ScreenRect& r, const UiLayout& layout, UiBatc
     batch.fill({o.x + o.w - t, o.y, t, o.h}, c);
     return;
   }
-  // A soft glow fading outwards, a dark line for contrast on light buttons,
-  // then the bright ring.
-  float corner = std::min(14 * k, std::min(r.w, r.h) / 2 + 6 * k);
-  panel(*s, grown(11 * k), corner + 5 * k, {1, 0.8f, 0.2f, 0.18f}, batch);
-  panel(*s, grown(8 * k), corner + 3 * k, {1, 0.8f, 0.2f, 0.32f}, batch);
-  panel(*s, grown(6 * k), corner + 2 * k, {0.1f, 0.07f, 0.0f, 0.7f}, batch);
-  panel(*s, grown(4 * k), corner, {1, 0.88f, 0.3f, 1}, batch);
+  // A dark line round the button, then the bright ring a little apart and a
+  // glow fading outwards from it.
+  float corner = std::min(14 * k, std::min(r.w, r.h) / 2 + 8 * k);
+  panel(*s, grown(15 * k), corner + 9 * k, {1, 0.78f, 0.2f, 0.12f}, batch);
+  panel(*s, grown(12 * k), corner + 6 * k, {1, 0.8f, 0.2f, 0.25f}, batch);
+  panel(*s, grown(3 * k), corner * 0.55f, {0.05f, 0.04f, 0.02f, 0.6f}, batch);
+  panel(*s, grown(8 * k), corner + 2 * k, {1, 0.87f, 0.3f, 1}, batch);
 }
 
 void HudPainter::text(std::string_view s, const ScreenRect& box, float size_px,

@@ -38,7 +38,7 @@ const std::array kEngineDesigns = {
                  }},
     SpriteDesign{"focus",
                  [](V p) {
-                   return std::fabs(box(p, {0, 0}, {0.9f, 0.9f}, 0.5f)) - 0.1f;
+                   return std::fabs(box(p, {0, 0}, {0.85f, 0.85f}, 0.5f)) - 0.15f;
                  },
                  [](V) { return kNone; }, true, 0.35f},
 };
