@@ -1,6 +1,7 @@
 // The desktop's keyboard and mouse on stage 1's controls: the mouse looks in
-// play, Tab frees the cursor for the HUD, Escape pauses and resumes, and a
-// window that loses focus lets go of everything and pauses.
+// play, Tab frees the cursor for the HUD, Escape pauses and resumes, a window
+// that loses focus lets go of everything and pauses, and in the pause panel
+// the keys and a controller move a focus and press what it is on.
 #include "engine/platform/desktop_controls.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/input.hpp"
+#include "engine/platform/gamepad.hpp"
 #include "game/characters/teacher_ai.hpp"
 #include "game/services.hpp"
 #include "game/stage/gameover.hpp"
@@ -44,6 +46,14 @@ class DesktopStage : public ::testing::Test {
     }
   }
   Vec2 look() { return world.engine->input().pending_look(); }
+  void tap(const char* key) {
+    controls.key(key, true);
+    controls.key(key, false);
+  }
+  std::string focused() {
+    const SceneObject* o = controls.focused_button();
+    return o ? o->name() : "-";
+  }
 
   test::GameWorld world;
   PointerInput pointer{*world.engine, *world.ads, game::pointer_controls()};
@@ -128,6 +138,75 @@ TEST_F(DesktopStage, AControllersSticksWalkAndLookOnlyInPlay) {
   pointer.pad_look({3, -1});
   EXPECT_EQ(look().x, 0) << "paused, the right stick turns nothing";
   EXPECT_EQ(world.engine->input().move().y, 0) << "nor does the left one walk";
+}
+
+TEST_F(DesktopStage, PausedTheArrowsMoveAFocusThatEnterPressesAndEscapeGoesBack) {
+  tap("Escape");
+  frame(2);
+  ASSERT_TRUE(world.object("pausepanel").active_in_scene());
+  EXPECT_EQ(focused(), "-") << "hidden until the keys are used";
+  tap("Down");
+  EXPECT_EQ(focused(), "resumebtn") << "the first key only shows it";
+  tap("Down");
+  tap("Down");
+  EXPECT_EQ(focused(), "homebtn");
+  tap("Up");
+  EXPECT_EQ(focused(), "restartbtn");
+  controls.mouse_motion(3, 0);
+  EXPECT_EQ(focused(), "-") << "the mouse hides it";
+  tap("Tab");
+  EXPECT_EQ(focused(), "restartbtn") << "and a key shows it where it was";
+  controls.key("Shift", true);
+  tap("Tab");
+  controls.key("Shift", false);
+  EXPECT_EQ(focused(), "resumebtn");
+  tap("Tab");
+  tap("Tab");
+  tap("Tab");
+  ASSERT_EQ(focused(), "settingsopen");
+  tap("Return");
+  frame(2);
+  ASSERT_TRUE(world.object("settingspanel").active_in_scene()) << "Return clicks it";
+  EXPECT_EQ(focused(), "settingsrow0") << "a panel that opens starts on its first row";
+  tap("Escape");
+  frame(2);
+  EXPECT_FALSE(world.object("settingspanel").active_in_scene()) << "Escape is its BACK";
+  EXPECT_EQ(focused(), "settingsopen") << "back on the button that opened it";
+  tap("Escape");
+  frame(2);
+  EXPECT_FALSE(world.object("pausepanel").active_in_scene()) << "and then RESUME";
+  EXPECT_TRUE(controls.looking());
+  EXPECT_EQ(focused(), "-") << "no focus in play";
+}
+
+TEST_F(DesktopStage, AControllerSteersTheMenuWithItsStickAndPressesWithA) {
+  GamepadControls pad(controls);
+  pad.button(PadButton::start, true);
+  pad.button(PadButton::start, false);
+  frame(2);
+  ASSERT_TRUE(world.object("pausepanel").active_in_scene());
+  auto push_down = [&] {
+    pad.axis(PadAxis::left_y, 30000);
+    pad.axis(PadAxis::left_y, 32000);  // held further: no second step
+    pad.axis(PadAxis::left_y, 0);
+  };
+  push_down();  // shows the focus
+  push_down();
+  EXPECT_EQ(focused(), "restartbtn");
+  pad.button(PadButton::dpad_up, true);
+  pad.button(PadButton::dpad_up, false);
+  EXPECT_EQ(focused(), "resumebtn");
+  pad.button(PadButton::a, true);
+  pad.button(PadButton::a, false);
+  frame(2);
+  EXPECT_FALSE(world.object("pausepanel").active_in_scene());
+  // In play the stick walks.
+  pad.axis(PadAxis::left_y, -32000);
+  frame();
+  EXPECT_GT(world.engine->input().move().y, 0.5f);
+  pad.release();
+  frame();
+  EXPECT_EQ(world.engine->input().move().y, 0);
 }
 
 }  // namespace
