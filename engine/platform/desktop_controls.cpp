@@ -189,7 +189,9 @@ void DesktopControls::focus_lost() {
 
 void DesktopControls::update() {
   sync();
-  refresh_focus();
+  // Finding the buttons walks the scene: only while the highlight shows, or
+  // to forget it in play. A key refreshes it anyway before it acts.
+  if (focus_.shown() || in_play()) refresh_focus();
   input_.update();
 }
 
@@ -257,15 +259,18 @@ bool DesktopControls::press_back() {
   return true;
 }
 
-std::optional<ScreenRect> DesktopControls::focus_ring() {
+std::optional<ScreenRect> DesktopControls::focus_ring() const {
   if (in_play() || !focus_.shown()) return std::nullopt;
   if (!ads_.overlay().empty()) return ad_close_button_rect(input_.layout());
-  refresh_focus();
+  // As the last update or key left it: a refresh in the middle of a frame
+  // could see a panel the game opens and closes again within it, and a
+  // replay without a window would not.
   return focus_.focused_rect();
 }
 
 const SceneObject* DesktopControls::focused_button() {
   if (in_play() || !focus_.shown() || !ads_.overlay().empty()) return nullptr;
+  // Between frames this is the refresh the next update would make.
   refresh_focus();
   return focus_.focused();
 }

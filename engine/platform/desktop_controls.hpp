@@ -68,10 +68,11 @@ class DesktopControls {
   // Before each engine frame.
   void update();
 
-  // Where the focus highlight goes, if it shows: the focused button, or an
-  // advert's close button.
-  std::optional<ScreenRect> focus_ring();
-  // The focused button while the highlight shows in a menu, else null.
+  // Where the focus highlight goes, if it shows: the focused button (where
+  // the last update or key found it), or an advert's close button.
+  std::optional<ScreenRect> focus_ring() const;
+  // The focused button while the highlight shows in a menu, else null; call
+  // between frames.
   const SceneObject* focused_button();
 
   bool looking() const { return looking_; }

@@ -36,8 +36,11 @@ void collect(const UiLayout& layout, const Canvas& canvas, const SceneObject& o,
 // Every visible UI object of the scene, back to front.
 std::vector<UiElement> ordered(const UiLayout& layout, const Scene& scene) {
   std::vector<const Canvas*> canvases;
+  // By type name: a scene holds thousands of objects, and a cast of each of
+  // their components costs more than the rest of a menu's layout.
   for (const auto& o : scene.objects())
-    if (const auto* c = o->get<Canvas>(); c && ui_visible(*o)) canvases.push_back(c);
+    if (const auto* c = static_cast<const Canvas*>(o->get(Canvas::kTypeName)); c && ui_visible(*o))
+      canvases.push_back(c);
   // Stable: equal orders keep scene order.
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
