@@ -259,13 +259,13 @@ bool DesktopControls::press_back() {
   return true;
 }
 
-std::optional<ScreenRect> DesktopControls::focus_ring() const {
+std::optional<FocusRing> DesktopControls::focus_ring() const {
   if (in_play() || !focus_.shown()) return std::nullopt;
-  if (!ads_.overlay().empty()) return ad_close_button_rect(input_.layout());
+  if (!ads_.overlay().empty()) return FocusRing{ad_close_button_rect(input_.layout()), "close"};
   // As the last update or key left it: a refresh in the middle of a frame
   // could see a panel the game opens and closes again within it, and a
   // replay without a window would not.
-  return focus_.focused_rect();
+  return focus_.ring();
 }
 
 const SceneObject* DesktopControls::focused_button() {

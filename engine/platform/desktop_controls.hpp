@@ -70,7 +70,7 @@ class DesktopControls {
 
   // Where the focus highlight goes, if it shows: the focused button (where
   // the last update or key found it), or an advert's close button.
-  std::optional<ScreenRect> focus_ring() const;
+  std::optional<FocusRing> focus_ring() const;
   // The focused button while the highlight shows in a menu, else null; call
   // between frames.
   const SceneObject* focused_button();

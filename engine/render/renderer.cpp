@@ -909,8 +909,8 @@ void Renderer::set_back_buffer_kept(bool kept) {
   impl_->frame_valid = false;
 }
 
-void Renderer::set_focus_ring(std::optional<ScreenRect> r) {
-  impl_->hud->set_focus(r);
+void Renderer::set_focus_ring(std::optional<FocusRing> ring) {
+  impl_->hud->set_focus(std::move(ring));
 }
 
 void Renderer::forget_frame() {

@@ -41,6 +41,11 @@ const std::array kEngineDesigns = {
                    return std::fabs(box(p, {0, 0}, {0.85f, 0.85f}, 0.5f)) - 0.15f;
                  },
                  [](V) { return kNone; }, true, 0.35f},
+    SpriteDesign{"focus round",
+                 [](V p) {
+                   return ring(p, {0, 0}, 0.95f, 0.05f);
+                 },
+                 [](V) { return kNone; }},
 };
 
 void draw(Atlas& atlas, const AtlasRect& cell, const SpriteDesign& d) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 
 namespace ph {
 namespace {
@@ -208,11 +209,14 @@ void UiFocus::refresh(const Scene* scene, std::uint64_t scene_generation, const 
     }
   }
 
-  remember_parent();
+  remember_focused();
 }
 
-void UiFocus::remember_parent() {
-  was_parent_ = focused_ ? targets_[*focused_].object->parent() : nullptr;
+void UiFocus::remember_focused() {
+  const SceneObject* o = focused_ ? targets_[*focused_].object : nullptr;
+  was_parent_ = o ? o->parent() : nullptr;
+  const auto* image = o ? o->get<Image>() : nullptr;
+  sprite_ = image && image->enabled() ? image->sprite : std::string();
 }
 
 bool UiFocus::move(FocusMove m) {
@@ -220,7 +224,7 @@ bool UiFocus::move(FocusMove m) {
   auto to = focus_step(targets_, *focused_, m);
   if (!to) return false;
   focused_ = to;
-  remember_parent();
+  remember_focused();
   return true;
 }
 
@@ -228,7 +232,7 @@ bool UiFocus::focus(const SceneObject& o) {
   for (std::size_t i = 0; i < targets_.size(); ++i)
     if (targets_[i].object == &o) {
       focused_ = i;
-      remember_parent();
+      remember_focused();
       return true;
     }
   return false;
@@ -238,9 +242,9 @@ const SceneObject* UiFocus::focused() const {
   return focused_ ? targets_[*focused_].object : nullptr;
 }
 
-std::optional<ScreenRect> UiFocus::focused_rect() const {
+std::optional<FocusRing> UiFocus::ring() const {
   if (!focused_) return std::nullopt;
-  return targets_[*focused_].rect;
+  return FocusRing{targets_[*focused_].rect, sprite_};
 }
 
 }  // namespace ph

@@ -21,6 +21,13 @@ class SceneObject;
 
 enum class FocusMove { up, down, left, right, next, previous };
 
+// What the highlight goes round: the button's rectangle and the sprite its
+// image shows (empty: none), so a round icon can be ringed round.
+struct FocusRing {
+  ScreenRect rect;
+  std::string sprite;
+};
+
 // The buttons the focus may go to, in reading order (rows top to bottom,
 // each row left to right).
 std::vector<UiElement> focus_targets(const Scene& scene, const UiLayout& layout);
@@ -55,12 +62,13 @@ class UiFocus {
 
   // Valid until the scene changes: refresh first.
   const SceneObject* focused() const;
-  std::optional<ScreenRect> focused_rect() const;
+  // As the last refresh or move left it; safe at any time.
+  std::optional<FocusRing> ring() const;
   std::span<const UiElement> targets() const { return targets_; }
 
  private:
   void forget();
-  void remember_parent();
+  void remember_focused();
 
   std::vector<UiElement> targets_;
   std::optional<std::size_t> focused_;
@@ -70,6 +78,7 @@ class UiFocus {
   std::vector<const SceneObject*> last_targets_;
   std::vector<const SceneObject*> last_holders_;  // their parents, up to the canvas
   const SceneObject* was_parent_ = nullptr;       // the focused one's
+  std::string sprite_;                            // its image's sprite
   bool shown_ = false;
 };
 
