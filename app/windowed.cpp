@@ -419,8 +419,9 @@ class WindowedGame {
             window_->toggle_fullscreen();
             break;
           }
-          if (!acts || e.key.repeat) break;
-          controls_.key(SDL_GetScancodeName(e.key.keysym.scancode), true);
+          const char* name = SDL_GetScancodeName(e.key.keysym.scancode);
+          if (!acts || (e.key.repeat && !controls_.repeats(name))) break;
+          controls_.key(name, true);
           break;
         }
         case SDL_KEYUP:

@@ -259,6 +259,13 @@ bool DesktopControls::press_back() {
   return true;
 }
 
+bool DesktopControls::repeats(std::string_view text) const {
+  const NamedKey* k = find_key(text);
+  if (!k || in_play()) return false;
+  std::string_view n = k->name;
+  return n == "Up" || n == "Down" || n == "Left" || n == "Right" || n == kLookToggle;
+}
+
 std::optional<FocusRing> DesktopControls::focus_ring() const {
   if (in_play() || !focus_.shown()) return std::nullopt;
   if (!ads_.overlay().empty()) return FocusRing{ad_close_button_rect(input_.layout()), "close"};

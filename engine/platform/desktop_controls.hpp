@@ -68,6 +68,10 @@ class DesktopControls {
   // Before each engine frame.
   void update();
 
+  // A key the system repeats while it is held acts again: out of play an
+  // arrow or Tab steps the focus once more. Other repeats are dropped.
+  bool repeats(std::string_view name) const;
+
   // Where the focus highlight goes, if it shows: the focused button (where
   // the last update or key found it), or an advert's close button.
   std::optional<FocusRing> focus_ring() const;

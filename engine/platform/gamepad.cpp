@@ -96,6 +96,26 @@ void GamepadControls::update(double seconds) {
   // A stick held into play lets go of its arrow.
   if (stick_key_ && controls_.in_play()) stick_keys();
   controls_.input().pad_look(right_ * static_cast<float>(kPadLookSpeed * seconds));
+
+  std::optional<std::string_view> arrow = stick_key_;
+  for (PadButton b :
+       {PadButton::dpad_up, PadButton::dpad_down, PadButton::dpad_left, PadButton::dpad_right})
+    if (held_[static_cast<std::size_t>(b)]) arrow = pad_key(b);
+  if (!arrow || controls_.in_play()) {
+    repeating_.reset();
+    return;
+  }
+  if (arrow != repeating_) {
+    repeating_ = arrow;
+    held_for_ = 0;
+  }
+  double before = held_for_;
+  held_for_ += seconds;
+  // A frame that passes one repeat time or more steps once.
+  auto steps = [](double t) {
+    return t < kPadRepeatDelay ? -1.0 : std::floor((t - kPadRepeatDelay) / kPadRepeatEvery);
+  };
+  if (steps(held_for_) > steps(before)) controls_.key(*arrow, true);
 }
 
 }  // namespace ph

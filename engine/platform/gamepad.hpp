@@ -36,6 +36,10 @@ inline constexpr float kPadLookSpeed = 150.0f;
 inline constexpr float kPadMenuPush = 0.5f;
 inline constexpr float kPadMenuRest = 0.3f;
 std::optional<std::string_view> pad_menu_key(Vec2 stick, std::optional<std::string_view> held);
+// An arrow held in a menu (on the D-pad or the stick) steps again after this
+// long, and then at this pace, as a keyboard repeats a key.
+inline constexpr double kPadRepeatDelay = 0.45;
+inline constexpr double kPadRepeatEvery = 0.12;
 
 // One or more controllers feeding the desktop controls: buttons come as the
 // keys they stand for (so a recording replays them), the left stick walks in
@@ -49,7 +53,8 @@ class GamepadControls {
   void axis(PadAxis a, std::int16_t value);
   // A controller went: lets go of its sticks and of the keys it held.
   void release();
-  // Before each engine frame, with its length in seconds.
+  // Before each engine frame, with its length in seconds: the right stick's
+  // turn, and the repeats of an arrow held in a menu.
   void update(double seconds);
 
   Vec2 left() const { return left_; }
@@ -63,6 +68,8 @@ class GamepadControls {
   Vec2 left_{}, right_{};
   std::optional<std::string_view> stick_key_;  // the arrow the left stick holds down
   std::array<bool, 11> held_{};                // by PadButton
+  std::optional<std::string_view> repeating_;  // the arrow held, for its repeats
+  double held_for_ = 0;
 };
 
 }  // namespace ph

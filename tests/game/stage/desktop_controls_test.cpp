@@ -209,5 +209,32 @@ TEST_F(DesktopStage, AControllerSteersTheMenuWithItsStickAndPressesWithA) {
   EXPECT_EQ(world.engine->input().move().y, 0);
 }
 
+TEST_F(DesktopStage, AControllersArrowHeldInAMenuStepsAgainAfterADelay) {
+  GamepadControls pad(controls);
+  tap("Escape");
+  frame(2);
+  tap("Down");  // shows the focus on RESUME
+  pad.button(PadButton::dpad_down, true);
+  EXPECT_EQ(focused(), "restartbtn");
+  pad.update(0.3);
+  pad.update(0.1);
+  EXPECT_EQ(focused(), "restartbtn") << "not yet";
+  pad.update(0.1);
+  EXPECT_EQ(focused(), "homebtn");
+  pad.update(kPadRepeatEvery);
+  EXPECT_EQ(focused(), "settingsopen");
+  pad.button(PadButton::dpad_down, false);
+  pad.button(PadButton::dpad_up, true);
+  pad.update(0.3);
+  EXPECT_EQ(focused(), "homebtn") << "a new arrow waits again";
+  pad.button(PadButton::dpad_up, false);
+  pad.update(1);
+  EXPECT_EQ(focused(), "homebtn") << "let go: no more";
+  EXPECT_TRUE(controls.repeats("down")) << "the keyboard's own repeats step too";
+  tap("Escape");
+  frame(2);
+  EXPECT_FALSE(controls.repeats("Down")) << "but in play they walk on as held";
+}
+
 }  // namespace
 }  // namespace ph
