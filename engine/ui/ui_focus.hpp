@@ -4,7 +4,7 @@
 // one it starts on when a panel opens. Only the front-most canvas holding a
 // reachable button takes part, so a panel's buttons are not mixed with the
 // HUD's behind it. Plain state: the input feeds it, the renderer draws the
-// highlight round focused_rect().
+// highlight round ring().
 #include <cstddef>
 #include <cstdint>
 #include <optional>
