@@ -22,7 +22,7 @@ struct NamedKey {
   Role role = Role::game;
 };
 
-constexpr std::array<NamedKey, 22> kKeys{{
+constexpr std::array<NamedKey, 21> kKeys{{
     {"W", Key::W},
     {"A", Key::A},
     {"S", Key::S},
@@ -42,7 +42,6 @@ constexpr std::array<NamedKey, 22> kKeys{{
     {DesktopControls::kLookToggle, std::nullopt, Role::look_toggle},
     {"Return", std::nullopt, Role::enter},
     {"Keypad Enter", std::nullopt, Role::enter},
-    {"Shift", std::nullopt, Role::shift},
     {"Left Shift", std::nullopt, Role::shift},
     {"Right Shift", std::nullopt, Role::shift},
 }};

@@ -156,9 +156,9 @@ TEST_F(DesktopStage, PausedTheArrowsMoveAFocusThatEnterPressesAndEscapeGoesBack)
   EXPECT_EQ(focused(), "-") << "the mouse hides it";
   tap("Tab");
   EXPECT_EQ(focused(), "restartbtn") << "and a key shows it where it was";
-  controls.key("Shift", true);
+  controls.key("Right Shift", true);
   tap("Tab");
-  controls.key("Shift", false);
+  controls.key("right shift", false);
   EXPECT_EQ(focused(), "resumebtn");
   tap("Tab");
   tap("Tab");
