@@ -32,6 +32,7 @@
 #include "engine/render/frame_stats.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_audio.hpp"
+#include "engine/render/sdl_gamepads.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
@@ -158,6 +159,7 @@ class WindowedGame {
         if (o->name() == game::kHelpLabel)
           if (auto* label = o->get<TextLabel>()) label->text = game::desktop_help(shown_keys_);
     }
+    renderer_->set_focus_ring(controls_.focus_ring());
     renderer_->draw(scene, rt_.ads.get(), w, h);
   }
 
@@ -197,6 +199,7 @@ class WindowedGame {
         [this](ScenarioRunner& runner) {
           runner_ = &runner;
           runner.set_device_sink([this](const DeviceEvent& d) { push(d); });
+          runner.set_focus_source([this] { return controls_.focused_button(); });
         });
     runner_ = nullptr;
     playing_scenario_ = false;
@@ -263,7 +266,7 @@ class WindowedGame {
       const double step =
           std::clamp(dt, ScenarioRunner::kMinFrameTime, ScenarioRunner::kMaxFrameTime);
       // The right stick turns by time, not by events.
-      input_.pad_look(pad_right_ * static_cast<float>(kPadLookSpeed * step));
+      gamepad_.update(step);
       controls_.update();
       rt_.ads->update(step);
       engine_.frame(step);
@@ -275,8 +278,7 @@ class WindowedGame {
       if (options_.frames && ++frames >= *options_.frames) break;
     }
     controls_.set_listener(nullptr);
-    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
-    pads_.clear();
+    pads_.close_all();
     tell_unsaved();
     if (options_.report_frames) {
       auto s = render::frame_stats(times);
@@ -383,31 +385,6 @@ class WindowedGame {
     }
   }
 
-  static PadButton pad_button(Uint8 b) {
-    switch (b) {
-      case SDL_CONTROLLER_BUTTON_A:
-        return PadButton::a;
-      case SDL_CONTROLLER_BUTTON_B:
-        return PadButton::b;
-      case SDL_CONTROLLER_BUTTON_X:
-        return PadButton::x;
-      case SDL_CONTROLLER_BUTTON_Y:
-        return PadButton::y;
-      case SDL_CONTROLLER_BUTTON_START:
-        return PadButton::start;
-      case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return PadButton::dpad_up;
-      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return PadButton::dpad_down;
-      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return PadButton::dpad_left;
-      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return PadButton::dpad_right;
-      default:
-        return PadButton::other;
-    }
-  }
-
   int finger_id(SDL_FingerID finger) {
     // Pointer 0 is the mouse; fingers take the ids after it.
     for (std::size_t i = 0; i < fingers_.size(); ++i)
@@ -442,6 +419,8 @@ class WindowedGame {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       bool acts = accept == Accept::all || (accept == Accept::scripted && scripted(e));
+      // A scenario in the window takes no controller's buttons or sticks.
+      if (pads_.handle(e, gamepad_, accept == Accept::all)) continue;
       switch (e.type) {
         case SDL_QUIT:
           if (play) {
@@ -464,8 +443,9 @@ class WindowedGame {
             window_->toggle_fullscreen();
             break;
           }
-          if (!acts || e.key.repeat) break;
-          controls_.key(SDL_GetScancodeName(e.key.keysym.scancode), true);
+          const char* name = SDL_GetScancodeName(e.key.keysym.scancode);
+          if (!acts || (e.key.repeat && !controls_.repeats(name))) break;
+          controls_.key(name, true);
           break;
         }
         case SDL_KEYUP:
@@ -486,40 +466,6 @@ class WindowedGame {
           if (!acts || e.motion.which == SDL_TOUCH_MOUSEID) break;
           Vec2 d = to_pixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
           controls_.mouse_motion(d.x, d.y);
-          break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-          // Hot-plug: a controller plugged in at any time joins.
-          if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-            pads_.push_back(pad);
-            log_info("window: game controller \"", SDL_GameControllerName(pad), "\"");
-          }
-          break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-          for (auto it = pads_.begin(); it != pads_.end(); ++it)
-            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-              SDL_GameControllerClose(*it);
-              pads_.erase(it);
-              pad_left_ = pad_right_ = {};
-              input_.set_pad_stick({});
-              break;
-            }
-          break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-          if (accept != Accept::all) break;
-          auto key = pad_key(pad_button(e.cbutton.button));
-          if (key) controls_.key(controls_.bound_key(*key), e.type == SDL_CONTROLLERBUTTONDOWN);
-          break;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-          if (accept != Accept::all) break;
-          pad_axes_[e.caxis.axis < pad_axes_.size() ? e.caxis.axis : 0] = e.caxis.value;
-          pad_left_ =
-              pad_stick(pad_axes_[SDL_CONTROLLER_AXIS_LEFTX], pad_axes_[SDL_CONTROLLER_AXIS_LEFTY]);
-          pad_right_ = pad_stick(pad_axes_[SDL_CONTROLLER_AXIS_RIGHTX],
-                                 pad_axes_[SDL_CONTROLLER_AXIS_RIGHTY]);
-          input_.set_pad_stick(pad_left_);
           break;
         }
         case SDL_FINGERDOWN:
@@ -620,9 +566,8 @@ class WindowedGame {
   ScenarioRunner* runner_ = nullptr;
   bool devices_used_ = false;
   std::vector<SDL_FingerID> fingers_;
-  std::vector<SDL_GameController*> pads_;
-  std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> pad_axes_{};
-  Vec2 pad_left_{}, pad_right_{};
+  GamepadControls gamepad_{controls_};
+  render::SdlGamepads pads_;
   std::array<std::uint64_t, 4> aspect_set_for_{};
   std::array<std::uint64_t, 2> fov_set_for_{};
   std::uint64_t help_set_for_ = ~std::uint64_t{0};

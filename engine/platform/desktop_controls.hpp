@@ -14,6 +14,12 @@
 //
 // Each action has a key of its own the player may change (KeyBindings); the
 // arrows, Ctrl and Escape keep working beside them unless bound elsewhere.
+//
+// Out of play the arrows (a controller's D-pad and left stick come as them)
+// and Tab / Shift+Tab move a focus highlight between the buttons that show;
+// Return or Space presses the focused one as a click would, and Escape (B)
+// presses the panel's close, back or resume button where it has one. The
+// first of those keys after the mouse moved only shows the highlight again.
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -24,6 +30,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/platform/pointer_input.hpp"
+#include "engine/ui/ui_focus.hpp"
 
 namespace ph {
 
@@ -104,6 +111,17 @@ class DesktopControls {
   // Before each engine frame.
   void update();
 
+  // A key the system repeats while it is held acts again: out of play an
+  // arrow or Tab steps the focus once more. Other repeats are dropped.
+  bool repeats(std::string_view name) const;
+
+  // Where the focus highlight goes, if it shows: the focused button (where
+  // the last update or key found it), or an advert's close button.
+  std::optional<FocusRing> focus_ring() const;
+  // The focused button while the highlight shows in a menu, else null; call
+  // between frames.
+  const SceneObject* focused_button();
+
   bool looking() const { return looking_; }
   // Play is on: the stick shows and no advert covers it.
   bool in_play() const;
@@ -118,6 +136,10 @@ class DesktopControls {
   void stop_looking();
   Key key_of(MouseButton b) const { return b == MouseButton::left ? Key::E : Key::F; }
   KeyBindings bindings() const { return host_ ? host_->bindings() : KeyBindings::defaults(); }
+  void refresh_focus();
+  // A key pressed out of play, for the focus; true if it is used up.
+  bool menu_key(std::string_view name, bool enter);
+  bool press_back();
 
   Engine& engine_;
   SimulatedAds& ads_;
@@ -134,6 +156,8 @@ class DesktopControls {
   std::vector<Held> held_;  // keys down
   bool left_held_ = false;  // a left press that went to the pointer
   bool left_down_ = false, right_down_ = false;
+  bool shift_ = false;
+  UiFocus focus_;
 };
 
 }  // namespace ph

@@ -910,6 +910,10 @@ void Renderer::set_back_buffer_kept(bool kept) {
   impl_->frame_valid = false;
 }
 
+void Renderer::set_focus_ring(std::optional<FocusRing> ring) {
+  impl_->hud->set_focus(std::move(ring));
+}
+
 void Renderer::forget_frame() {
   impl_->frame_valid = false;
 }

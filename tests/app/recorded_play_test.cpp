@@ -72,6 +72,18 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
       if (i == 690) controls.focus_lost();  // W and D let go, as the window does
       if (i == 700) controls.key("W", false);
       if (i == 720) controls.key("D", false);
+      // Paused, behind an advert: Return shows the focus on its close button
+      // and closes it; Shift+Tab and Tab go round to RESUME; Return presses it.
+      if (i == 725 || i == 726) controls.key("Return", i == 725);
+      if (i == 728 || i == 729) controls.key("Return", i == 728);
+      if (i == 732) controls.key("Left Shift", true);
+      if (i == 733 || i == 734) controls.key("Tab", i == 733);
+      if (i == 735) controls.key("left shift", false);
+      if (i == 736 || i == 737) controls.key("Tab", i == 736);
+      if (i == 740 || i == 741) controls.key("Return", i == 740);
+      if (i == 742) {
+        EXPECT_EQ(engine.scene()->find("pausepanel"), nullptr) << "not resumed";
+      }
       if (i == 760) controls.mouse_button(MouseButton::right, true, 300, 300);
       if (i == 800) controls.mouse_button(MouseButton::right, false, 300, 300);
       controls.update();
@@ -84,7 +96,8 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
   EXPECT_EQ(text.rfind("# recorded by prankhouse --record (test)", 0), 0u) << text;
   for (const char* line :
        {"\nseed ", "\nscene scene1\n", "\nkey W down\n", "\nclick 640 569 down\n", "\nmouse 7 -1\n",
-        "\nclick 300 300 right up\n", "\nframetime 0.034\n"})
+        "\nclick 300 300 right up\n", "\nframetime 0.034\n", "\nkey \"Left Shift\" down\n",
+        "\nkey Return down\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
   // The player walked, or the replay proves little.
   ASSERT_GT(ended.size(), 2u);

@@ -102,6 +102,18 @@ TEST(WindowRecord, InputCommandsActTheSameInTheWindowAsHeadless) {
                                 "active pausepanel\n"
                                 "focus lost\n"
                                 "frames 2\n"
+                                "active pausepanel\n"
+                                "key Down down\n"
+                                "key Down up\n"
+                                "focus\n"
+                                "key \"Left Shift\" down\n"
+                                "key Tab down\n"
+                                "key Tab up\n"
+                                "key \"Left Shift\" up\n"
+                                "focus\n"
+                                "key Return down\n"
+                                "key Return up\n"
+                                "frames 2\n"
                                 "active pausepanel\n");
   auto headless = test::run_prankhouse({"--headless", "--scenario", scenario.string()});
   ASSERT_EQ(headless.exit_code, 0) << headless.err;
@@ -111,6 +123,11 @@ TEST(WindowRecord, InputCommandsActTheSameInTheWindowAsHeadless) {
       headless.out.find("active pausepanel = 1\nactive pausepanel = 0\nactive pausepanel = 1"),
       std::string::npos)
       << "Escape pauses and resumes, and focus lost pauses: " << headless.out;
+  EXPECT_NE(headless.out.find("focus = restartbtn\nfocus = resumebtn\nactive pausepanel = 0"),
+            std::string::npos)
+      << "the keys move the pause panel's focus (shown since Escape resumed) and Return "
+         "resumes: "
+      << headless.out;
   // The system's GL and X libraries keep memory past exit (see the smoke test).
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string no_leak_check = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
