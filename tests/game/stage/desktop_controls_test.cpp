@@ -289,5 +289,28 @@ TEST_F(DesktopStage, AControllersArrowHeldInAMenuStepsAgainAfterADelay) {
   EXPECT_FALSE(controls.repeats("Down")) << "but in play they walk on as held";
 }
 
+// With jump moved to Q, a controller's A jumps in play through Q, and in a
+// menu it still presses the focused button as Return does.
+TEST_F(DesktopStage, AControllerFollowsTheBindingsInPlayAndTheFocusInMenus) {
+  game::StoredKeyBindings host(*world.engine);
+  controls.set_bindings_host(&host);
+  ASSERT_EQ(game::rebind_key(world.engine->store(), DesktopAction::jump, "q"), "Jump is now on Q");
+  GamepadControls pad(controls);
+  pad.button(PadButton::a, true);
+  EXPECT_TRUE(world.engine->input().jump_pending());
+  pad.button(PadButton::a, false);
+  frame();
+  tap("Escape");
+  frame(2);
+  ASSERT_TRUE(world.object("pausepanel").active_in_scene());
+  tap("Down");  // shows the focus on RESUME
+  ASSERT_EQ(focused(), "resumebtn");
+  pad.button(PadButton::a, true);
+  pad.button(PadButton::a, false);
+  frame(2);
+  EXPECT_FALSE(world.object("pausepanel").active_in_scene()) << "A pressed RESUME";
+  EXPECT_FALSE(world.engine->input().jump_pending()) << "and jumped nowhere";
+}
+
 }  // namespace
 }  // namespace ph
