@@ -20,6 +20,13 @@ Color disabled(Color c) {
   return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a * 0.5f};
 }
 
+bool has_text(const SceneObject& o) {
+  return std::any_of(o.children().begin(), o.children().end(), [](const SceneObject* c) {
+    const auto* label = c->get<TextLabel>();
+    return c->active_in_scene() && label && label->enabled() && !label->text.empty();
+  });
+}
+
 }  // namespace
 
 void HudPainter::paint(Scene* scene, FrameView& view, const UiLayout& layout,
@@ -131,7 +138,9 @@ void HudPainter::paint_canvases(Scene& scene, FrameView& view, const UiLayout& l
                                 UiBatch& batch) {
   for (const UiElement& e : layout.draw_list(scene)) {
     const SceneObject& o = *e.object;
-    if (const auto* img = o.get<Image>(); img && img->enabled()) image(o, *img, e.rect, batch);
+    if (const auto* img = o.get<Image>();
+        img && img->enabled() && (!img->only_with_text || has_text(o)))
+      image(o, *img, e.rect, batch);
     if (!settings_.map_element.empty() && o.name() == settings_.map_element &&
         e.canvas->object().name() == settings_.map_canvas) {
       // Inside the frame the element's sprite draws.
