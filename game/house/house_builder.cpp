@@ -21,6 +21,18 @@ constexpr double kRoofPitch = 30, kRoofThickness = 0.16, kEaves = 0.45;
 constexpr Rgba kTrimColor{236, 232, 222, 255};
 constexpr Rgba kRoofColor{150, 72, 52, 255};
 constexpr Rgba kRidgeColor{110, 52, 40, 255};
+// The dressing: ceiling lights, curtains, pictures and rugs (seen only).
+constexpr Rgba kFittingRim{190, 160, 90, 255};
+constexpr Rgba kFittingGlow{255, 244, 214, 255};
+constexpr Rgba kCurtainRail{120, 90, 60, 255};
+constexpr Rgba kPictureFrame{96, 66, 40, 255};
+constexpr double kCurtainWidth = 0.36, kCurtainDepth = 0.05;
+constexpr double kPictureWidth = 0.7, kPictureHeight = 0.52;
+
+Rgba scaled(const Rgba& c, double k) {
+  auto f = [k](int v) { return std::clamp(static_cast<int>(std::lround(v * k)), 0, 255); };
+  return {f(c[0]), f(c[1]), f(c[2]), c[3]};
+}
 const char* const kRoofMaterial = "roof tiles";
 
 // Local +X of an object turned by `yaw` degrees about Y.
@@ -56,11 +68,11 @@ class Parts {
   }
   // Seen only: a renderer without a collider, so the rules never meet it.
   void trim(const std::string& name, V3 world_center, V3 size, const Rgba& color,
-            const std::string& material = {}, V3 rotation = {}) {
+            const std::string& material = {}, V3 rotation = {}, const std::string& shape = "box") {
     json o = {{"name", name}, {"position", to_json(world_center - origin_)}};
     if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) o["rotation"] = to_json(rotation);
     json r = {{"type", "MeshRenderer"},
-              {"shape", "box"},
+              {"shape", shape},
               {"color", to_json(color)},
               {"size", to_json(size)}};
     if (!material.empty()) r["material"] = material;
@@ -143,24 +155,140 @@ class Builder {
       }
     for (const Door& d : p_.doors)
       if (d.from == r.name) door_frame(d, y, parts);
+    dress(r, origin, parts);
     return {{"name", r.name},
             {"position", to_json(origin)},
             {"components", lamps(r)},
             {"children", parts.take()}};
   }
 
-  // Warm lamps under the ceiling, one for every 7 m of a long room, for the
-  // windowed picture only.
-  json lamps(const Room& r) const {
+  // Where a room's lamps hang, local to the room's object.
+  std::vector<V3> lamp_spots(const Room& r) const {
     const bool long_x = r.rect.x.length() >= r.rect.z.length();
     const double length = long_x ? r.rect.x.length() : r.rect.z.length();
     const auto n = static_cast<int>(std::ceil(length / 7));
+    std::vector<V3> out;
+    for (int i = 0; i < n; ++i) {
+      double along = length * ((i + 0.5) / n - 0.5);
+      out.push_back({long_x ? along : 0, p_.ceiling_height - 0.35, long_x ? 0 : along});
+    }
+    return out;
+  }
+
+  // What makes a room read at a glance: a light fitting on the ceiling over
+  // each lamp, curtains at the windows, pictures and a rug where the plan
+  // asks for them. All of it is seen only.
+  void dress(const Room& r, const V3& origin, Parts& parts) {
+    const double y = origin.y, ceiling = y + p_.ceiling_height;
+    int n = 0;
+    for (const V3& at : lamp_spots(r)) {
+      const std::string k = " light " + std::to_string(++n);
+      // Flush with the ceiling, well above the lamp, so the lamp still lights
+      // the ceiling round it.
+      parts.trim(r.name + k + " rim", {origin.x + at.x, ceiling - 0.015, origin.z + at.z},
+                 {0.46, 0.03, 0.46}, kFittingRim, "metal", {}, "cylinder");
+      parts.trim(r.name + k + " shade", {origin.x + at.x, ceiling - 0.065, origin.z + at.z},
+                 {0.38, 0.08, 0.38}, kFittingGlow, {}, {}, "cylinder");
+    }
+    if (r.curtains)
+      for (std::size_t i = 0; i < p_.windows.size(); ++i)
+        if (p_.windows[i].room == r.name) curtains(r, p_.windows[i], i, *r.curtains, parts);
+    pictures(r, y, parts);
+    if (r.rug) {
+      const double rx = std::min(r.rect.x.length() * 0.55, 3.4);
+      const double rz = std::min(r.rect.z.length() * 0.55, 3.4);
+      const V3 c{r.rect.x.middle(), y, r.rect.z.middle()};
+      parts.trim(r.name + " rug", c + V3{0, 0.006, 0}, {rx, 0.01, rz}, scaled(*r.rug, 0.7),
+                 "carpet");
+      parts.trim(r.name + " rug middle", c + V3{0, 0.008, 0}, {rx - 0.24, 0.01, rz - 0.24}, *r.rug,
+                 "carpet");
+    }
+  }
+
+  // Into the room from the lining of side `s`.
+  double inward(Side s) const { return s == Side::south || s == Side::west ? 1 : -1; }
+
+  void curtains(const Room& r, const Window& w, std::size_t index, const Rgba& color,
+                Parts& parts) {
+    const double y = p_.floor_y(r);
+    const double face = side_line(r.rect, w.side) + inward(w.side) * (t_ + kCurtainDepth);
+    const double top = y + p_.window_top + 0.18, bottom = y + p_.window_sill - 0.15;
+    const std::string base = r.name + " " + w.name + " " + std::to_string(index + 1) + " curtain";
+    const double rail_len = w.width + 2 * kCurtainWidth + 0.1;
+    const V3 rail_size = runs_along_x(w.side) ? V3{rail_len, 0.03, 0.03} : V3{0.03, 0.03, rail_len};
+    parts.trim(base + " rail", on_wall(w.side, w.at, face, top + 0.02), rail_size, kCurtainRail,
+               "wood", {}, "rounded");
+    for (int side = 0; side < 2; ++side) {
+      const double sign = side == 0 ? -1 : 1;
+      const double centre = w.at + sign * (w.width / 2 + kCurtainWidth / 2 - 0.08);
+      // Three folds, each a little in or out of the others.
+      for (int f = 0; f < 3; ++f) {
+        const double fold = kCurtainWidth / 3;
+        const double along = centre + (f - 1) * fold;
+        const double depth = face + inward(w.side) * (f == 1 ? 0.015 : -0.005);
+        V3 size = runs_along_x(w.side) ? V3{fold + 0.02, top - bottom, kCurtainDepth}
+                                       : V3{kCurtainDepth, top - bottom, fold + 0.02};
+        parts.trim(base + " " + std::to_string(side + 1) + " fold " + std::to_string(f + 1),
+                   on_wall(w.side, along, depth, (top + bottom) / 2), size,
+                   scaled(color, f == 1 ? 1.0 : 0.88), "fabric", {}, "rounded");
+      }
+    }
+  }
+
+  // Framed pictures on the walls that have the longest stretches without a
+  // door or window, one for each colour in the plan.
+  void pictures(const Room& r, double y, Parts& parts) {
+    if (r.pictures.empty()) return;
+    struct Spot {
+      Side side;
+      Span free;
+    };
+    std::vector<Spot> spots;
+    for (Side s : kSides) {
+      Span along = side_span(r.rect, s);
+      along = {along.lo + t_ + 0.5, along.hi - t_ - 0.5};
+      if (along.length() <= 0) continue;
+      std::vector<Span> holes;
+      for (const Opening& o : openings(p_, r, s))
+        holes.push_back({o.along.lo - 0.3, o.along.hi + 0.3});
+      Span best{0, 0};
+      for (const Span& piece : subtract(along, holes))
+        if (piece.length() > best.length()) best = piece;
+      if (best.length() >= kPictureWidth + 0.3) spots.push_back({s, best});
+    }
+    std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) {
+      return a.free.length() > b.free.length();
+    });
+    for (std::size_t i = 0; i < r.pictures.size() && i < spots.size(); ++i) {
+      const Spot& sp = spots[i];
+      const double wall = side_line(r.rect, sp.side) + inward(sp.side) * t_;
+      const double cy = y + 1.7;
+      const bool along_x = runs_along_x(sp.side);
+      auto flat = [&](double w, double h, double d) { return along_x ? V3{w, h, d} : V3{d, h, w}; };
+      const std::string base = r.name + " picture " + std::to_string(i + 1);
+      const Rgba& c = r.pictures[i];
+      const double at = sp.free.middle();
+      parts.trim(base + " frame", on_wall(sp.side, at, wall + inward(sp.side) * 0.015, cy),
+                 flat(kPictureWidth, kPictureHeight, 0.03), kPictureFrame, "wood");
+      parts.trim(base, on_wall(sp.side, at, wall + inward(sp.side) * 0.032, cy),
+                 flat(kPictureWidth - 0.1, kPictureHeight - 0.1, 0.005), c);
+      // A low hill and a sun: enough to read as a painting from across the room.
+      parts.trim(base + " hill", on_wall(sp.side, at, wall + inward(sp.side) * 0.036, cy - 0.09),
+                 flat(kPictureWidth - 0.1, 0.14, 0.004), scaled(c, 0.6));
+      parts.trim(base + " sun",
+                 on_wall(sp.side, at + 0.14, wall + inward(sp.side) * 0.036, cy + 0.08),
+                 {0.09, 0.004, 0.09}, {250, 236, 170, 255}, {},
+                 along_x ? V3{90, 0, 0} : V3{0, 0, 90}, "cylinder");
+    }
+  }
+
+  // Warm lamps under the ceiling, one for every 7 m of a long room, for the
+  // windowed picture only.
+  json lamps(const Room& r) const {
     const double range =
         std::clamp(std::min(r.rect.x.length(), r.rect.z.length()) * 0.6 + 3.5, 4.5, 7.0);
     json out = json::array();
-    for (int i = 0; i < n; ++i) {
-      double along = length * ((i + 0.5) / n - 0.5);
-      V3 at{long_x ? along : 0, p_.ceiling_height - 0.35, long_x ? 0 : along};
+    for (const V3& at : lamp_spots(r)) {
       out.push_back({{"type", "Light"},
                      {"offset", to_json(at)},
                      {"range", std::round(range * 10) / 10},
