@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "game/house/house_objects.hpp"
 #include "game/house/room_walls.hpp"
@@ -18,6 +19,7 @@ constexpr double kLiningSeam = 0.01;
 constexpr double kSkirtingHeight = 0.1, kSkirtingDepth = 0.02;
 constexpr double kFrameWidth = 0.07, kFrameDepth = 0.02;
 constexpr double kRoofPitch = 30, kRoofThickness = 0.16, kEaves = 0.45;
+constexpr double kLeanPitch = 18;  // a wing's single slope
 constexpr Rgba kTrimColor{236, 232, 222, 255};
 constexpr Rgba kRoofColor{150, 72, 52, 255};
 constexpr Rgba kRidgeColor{110, 52, 40, 255};
@@ -126,6 +128,7 @@ class Builder {
     for (const Stairs& s : p_.stairs) out.push_back(stairs(s));
     for (const Area& a : p_.outside) out.push_back(area(a));
     if (json r = roof(); !r.is_null()) out.push_back(std::move(r));
+    wing_roofs(out);
     return out;
   }
 
@@ -416,6 +419,37 @@ class Builder {
       any = true;
     }
     if (!any) return nullptr;
+    return gable_roof("Roof", box, top);
+  }
+
+  // Lower rooms with nothing over them (a one-storey wing) get a roof of
+  // their own: a single slope falling away from the taller part of the
+  // house where they lean on it, else a gabled one like the house's.
+  void wing_roofs(json& out) {
+    double top = -1e9;
+    for (const Room& r : p_.rooms) top = std::max(top, p_.floor_y(r) + p_.wall_height());
+    for (const Room& r : p_.rooms) {
+      const double y = p_.floor_y(r);
+      if (y + p_.wall_height() >= top - kEpsilon) continue;
+      bool covered = false;
+      std::optional<Side> leans;
+      for (const Room& q : p_.rooms) {
+        if (p_.floor_y(q) <= y + kEpsilon) continue;
+        if (overlaps(q.rect, r.rect)) covered = true;
+        for (Side s : kSides) {
+          if (std::abs(side_line(q.rect, opposite(s)) - side_line(r.rect, s)) > kEpsilon) continue;
+          auto shared = overlap(side_span(q.rect, opposite(s)), side_span(r.rect, s));
+          if (shared && shared->length() > kEpsilon && !leans) leans = s;
+        }
+      }
+      if (covered) continue;
+      const std::string name = r.name + " roof";
+      out.push_back(leans ? lean_to_roof(name, r.rect, y + p_.wall_height(), *leans)
+                          : gable_roof(name, r.rect, y + p_.wall_height()));
+    }
+  }
+
+  json gable_roof(const std::string& name, Rect box, double top) {
     box.x = {box.x.lo - t_, box.x.hi + t_};
     box.z = {box.z.lo - t_, box.z.hi + t_};
     const bool ridge_x = box.x.length() >= box.z.length();
@@ -439,10 +473,10 @@ class Builder {
       V3 size_flat{ridge_x ? length + 2 * kEaves : slope, kRoofThickness,
                    ridge_x ? slope : length + 2 * kEaves};
       V3 rotation = ridge_x ? V3{-sign * pitch, 0, 0} : V3{0, 0, -sign * pitch};
-      parts.trim(std::string("Roof slope ") + (side == 0 ? "1" : "2"), at, size_flat, tile,
-                 kRoofMaterial, rotation);
+      parts.trim(name + " slope " + (side == 0 ? "1" : "2"), at, size_flat, tile, kRoofMaterial,
+                 rotation);
     }
-    parts.trim("Roof ridge", {origin.x, top + rise + kRoofThickness, origin.z},
+    parts.trim(name + " ridge", {origin.x, top + rise + kRoofThickness, origin.z},
                ridge_x ? V3{length + 2 * kEaves, 0.14, 0.2} : V3{0.2, 0.14, length + 2 * kEaves},
                kRidgeColor);
     // Gable ends: steps narrowing to the ridge.
@@ -457,11 +491,55 @@ class Builder {
         V3 c = ridge_x ? V3{at_end, top + (y0 + y1) / 2, across}
                        : V3{across, top + (y0 + y1) / 2, at_end};
         V3 sz = ridge_x ? V3{t_, y1 - y0, 2 * half} : V3{2 * half, y1 - y0, t_};
-        parts.trim("Roof gable " + std::to_string(end + 1) + " " + std::to_string(i + 1), c, sz,
+        parts.trim(name + " gable " + std::to_string(end + 1) + " " + std::to_string(i + 1), c, sz,
                    p_.facade_color, p_.facade_material);
       }
     }
-    return {{"name", "Roof"}, {"position", to_json(origin)}, {"children", parts.take()}};
+    return {{"name", name}, {"position", to_json(origin)}, {"children", parts.take()}};
+  }
+
+  // One slope from the wall on `high` (where the wing meets the taller
+  // house) down across the wing, overhanging its far wall.
+  json lean_to_roof(const std::string& name, Rect box, double top, Side high) {
+    box.x = {box.x.lo - t_, box.x.hi + t_};
+    box.z = {box.z.lo - t_, box.z.hi + t_};
+    const bool across_x = !runs_along_x(high);  // a west or east wall: the slope runs along x
+    const double hi_at = side_line(box, high), lo_at = side_line(box, opposite(high));
+    const double dir = lo_at > hi_at ? 1 : -1;
+    const double width = std::abs(lo_at - hi_at);
+    const Span along = across_x ? box.z : box.x;
+    const double rise = std::min(width * std::tan(kLeanPitch * kDegToRad), 2.0);
+    const double pitch = std::atan2(rise, width);
+    const double run = width + kEaves;
+    const double centre = hi_at + dir * run / 2;
+    const double drop = rise * (run / 2) / width;  // below the high edge at the centre
+    const double lift = kRoofThickness / 2 / std::cos(pitch);
+    const V3 origin{box.x.middle(), top, box.z.middle()};
+    Parts parts(origin);
+    const double deg = -dir * pitch * kRadToDeg;
+    const V3 at = across_x ? V3{centre, top + rise - drop + lift, along.middle()}
+                           : V3{along.middle(), top + rise - drop + lift, centre};
+    const double slope = run / std::cos(pitch);
+    parts.trim(name + " slope", at,
+               across_x ? V3{slope, kRoofThickness, along.length() + 2 * kEaves}
+                        : V3{along.length() + 2 * kEaves, kRoofThickness, slope},
+               kRoofColor, kRoofMaterial, across_x ? V3{0, 0, deg} : V3{deg, 0, 0});
+    // The two open ends, stepped down in the facade's colour.
+    const int steps = std::max(1, static_cast<int>(std::ceil(rise / 0.25)));
+    for (int end = 0; end < 2; ++end) {
+      const double at_end = end == 0 ? along.lo + t_ / 2 : along.hi - t_ / 2;
+      for (int i = 0; i < steps; ++i) {
+        const double y0 = rise * i / steps, y1 = rise * (i + 1) / steps;
+        const double reach = width * (1 - (i + 0.5) / steps);
+        const double mid = hi_at + dir * reach / 2;
+        V3 c =
+            across_x ? V3{mid, top + (y0 + y1) / 2, at_end} : V3{at_end, top + (y0 + y1) / 2, mid};
+        V3 sz = across_x ? V3{reach, y1 - y0, t_} : V3{t_, y1 - y0, reach};
+        parts.trim(name + " gable " + std::to_string(end + 1) + " " + std::to_string(i + 1), c, sz,
+                   p_.facade_color, p_.facade_material);
+      }
+    }
+    return {{"name", name}, {"position", to_json(origin)}, {"children", parts.take()}};
   }
 
   json stairs(const Stairs& s) {
