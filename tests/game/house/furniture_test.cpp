@@ -133,6 +133,25 @@ std::uint64_t fnv(const std::string& s) {
   return h;
 }
 
+// A label names one thing: in every stage only the sofa that a step uses
+// reads "Sofa"; the other seats have names of their own.
+TEST(Furniture, OnlyTheSofaOfTheStepReadsSofa) {
+  for (int i = 1; i <= 15; ++i) {
+    const std::string name = "scene" + std::to_string(i);
+    Engine engine{SettingsStore::in_memory()};
+    SceneLoader loader{std::filesystem::path(PH_TEST_DATA_DIR) / "scenes"};
+    std::vector<std::string> errors;
+    auto scene = loader.load(engine, name, 0, errors);
+    ASSERT_TRUE(scene) << name;
+    std::vector<std::string> sofas;
+    for (const auto& o : scene->objects())
+      if (const auto* mr = o->get<MeshRenderer>(); mr && mr->label == "Sofa")
+        sofas.push_back(o->path());
+    EXPECT_EQ(sofas, i == 5 ? std::vector<std::string>{"CUBE"} : std::vector<std::string>{})
+        << name;
+  }
+}
+
 TEST(Furniture, DressingTheHouseLeavesEveryColliderOfEveryStageAsItWas) {
   const std::filesystem::path fixture =
       std::filesystem::path(PH_TEST_SOURCE_DIR) / "game/house/stage_colliders.txt";

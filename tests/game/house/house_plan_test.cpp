@@ -288,6 +288,24 @@ TEST(HouseBuild, AOneStoreyWingHasItsOwnRoofFallingAwayFromTheHouse) {
   EXPECT_NEAR((*roof)["position"][0].get<double>(), 2, 1e-6);
 }
 
+// "The last bedroom" is the last door a player passes walking the upper
+// corridor away from the stairs; only the end door lies beyond it.
+TEST(HouseBuild, TheLastBedroomIsTheLastDoorAlongTheUpperCorridor) {
+  const Plan plan = real_plan();
+  const Room& corridor = *plan.room("Upper corridor");
+  std::string last;
+  double farthest = -1;
+  for (const Door& d : plan.doors) {
+    const std::string other = d.from == corridor.name ? d.to : d.from;
+    if (d.from != corridor.name && d.to != corridor.name) continue;
+    auto c = contact(corridor.rect, *plan.place(other));
+    ASSERT_TRUE(c) << other;
+    if (!runs_along_x(c->side)) continue;  // the doors at the corridor's ends
+    if (d.at > farthest) farthest = d.at, last = other;
+  }
+  EXPECT_EQ(last, "Last bedroom");
+}
+
 // Lights, curtains, pictures and rugs are seen only, and each stays in the
 // room that lists it, between its floor and ceiling.
 TEST(HouseBuild, DressingIsSeenOnlyAndStaysInItsRoom) {
