@@ -22,7 +22,7 @@ namespace ph {
 namespace {
 using nlohmann::json;
 
-json piece(const std::string& kind, json size, json extra = json::object()) {
+json piece(const std::string& kind, const json& size, const json& extra = json::object()) {
   json q = {{"generate", "furniture"}, {"kind", kind},    {"name", "thing"},
             {"position", {1, 0, 2}},   {"size", size},    {"color", {150, 100, 60}},
             {"label", "Thing"},        {"facing", "east"}};
