@@ -32,6 +32,7 @@ struct Request {
   Rgba color{}, accent{};
   Side facing = Side::south;
   std::set<std::string> with;
+  nlohmann::json parts = nlohmann::json::array();  // more children, as the file gives them
 };
 
 // Lays parts out in the piece's own frame: u across its front (width W),
@@ -70,6 +71,10 @@ class Layout {
              {"color", to_json(r_.color)},
              {"label", r_.label}};
     if (!r_.material.empty()) main_["material"] = r_.material;
+  }
+
+  void extra(const json& objects) {
+    for (const json& o : objects) parts_.push_back(o);
   }
 
   json object() const {
@@ -518,6 +523,22 @@ bool read_color(const json& v, Rgba& out) {
   return true;
 }
 
+// A named object whose components, and its children's, are all renderers.
+bool renderers_only(const json& o) {
+  if (!o.is_object() || !o.contains("name")) return false;
+  if (o.contains("components")) {
+    if (!o["components"].is_array()) return false;
+    for (const json& c : o["components"])
+      if (!c.is_object() || c.value("type", "") != "MeshRenderer") return false;
+  }
+  if (o.contains("children")) {
+    if (!o["children"].is_array()) return false;
+    for (const json& child : o["children"])
+      if (!renderers_only(child)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* furniture_kinds() {
@@ -528,12 +549,12 @@ const char* furniture_kinds() {
 std::optional<json> build_furniture(const json& q, std::string& error) {
   static const std::set<std::string> keys = {"generate", "kind",   "name",   "position",
                                              "size",     "color",  "accent", "label",
-                                             "material", "facing", "with"};
+                                             "material", "facing", "with",   "parts"};
   for (const auto& item : q.items())
     if (!keys.count(item.key())) {
       error = "unknown key \"" + item.key() +
               "\" (expected kind, name, position, size, color, accent, label, material, facing, "
-              "with)";
+              "with, parts)";
       return std::nullopt;
     }
   Request r;
@@ -603,8 +624,21 @@ std::optional<json> build_furniture(const json& q, std::string& error) {
       r.with.insert(e.get<std::string>());
     }
   }
+  if (q.contains("parts")) {
+    // Things beside the piece that share its mesh; they must stay renderers only.
+    const json& parts = q["parts"];
+    bool good = parts.is_array();
+    if (good)
+      for (const json& o : parts) good = good && renderers_only(o);
+    if (!good) {
+      error = "\"parts\": expected a list of named objects whose components are MeshRenderers only";
+      return std::nullopt;
+    }
+    r.parts = q["parts"];
+  }
   Layout l(r);
   found->second(r, l);
+  l.extra(r.parts);
   return l.object();
 }
 

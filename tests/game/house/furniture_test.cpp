@@ -94,6 +94,13 @@ TEST(Furniture, BadRequestsNameWhatIsWrong) {
       {piece("table", {1, 1, 1}, {{"colour", {1, 2, 3}}}), "unknown key \"colour\""},
       {piece("table", {1, 1, 1}, {{"color", {300, 0, 0}}}), "\"color\""},
       {json({{"generate", "furniture"}, {"kind", "table"}}), "needs \"name\""},
+      // Extra parts are seen only: a collider among them would change the paths.
+      {piece("table", {1, 1, 1},
+             {{"parts",
+               {{{"name", "lamp"},
+                 {"children",
+                  {{{"name", "lamp base"}, {"components", {{{"type", "BoxCollider"}}}}}}}}}}}),
+       "\"parts\""},
   };
   for (const Case& c : cases) {
     std::string error;
