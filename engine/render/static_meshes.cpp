@@ -219,7 +219,8 @@ void StaticMeshes::shaped(StaticMesh& mesh, const StaticMesh::Member& mem, const
     const float bevel = std::min({kBevel, len.x / 4, len.y / 4, len.z / 4});
     shape = rounded_mesh({bevel / len.x, bevel / len.y, bevel / len.z});
   } else {
-    shape = cylinder_mesh(len.x + len.z > 0.3f ? 16 : 8);
+    // Few sides for small round parts: the picture cannot tell, the frame can.
+    shape = cylinder_mesh(len.x + len.z > 1.0f ? 12 : 8);
   }
   Vec3 centre = m.origin;
   auto first = static_cast<std::uint32_t>(mesh.vertices.size());

@@ -165,7 +165,7 @@ void desk(const Request& r, Layout& l) {
     l.part("drawer " + std::to_string(i + 1), bu, y, l.D / 2 - 0.02, block - 0.04, h - 0.02, 0.02,
            r.color, "box", r.material);
     l.part("drawer handle " + std::to_string(i + 1), bu, y, l.D / 2 + 0.005, 0.12, 0.02, 0.02,
-           kHandle, "rounded", "metal");
+           kHandle, "box", "metal");
   }
   if (r.with.count("mirror")) {
     l.part("mirror frame", 0, l.H + 0.45, -(l.D / 2 - 0.03), 0.7, 0.8, 0.03, r.color, "box",
@@ -194,7 +194,7 @@ void cabinet(const Request& r, Layout& l) {
       l.part("drawer " + std::to_string(i + 1), 0, y, front, l.W - 0.03, h - 0.02, 0.02, r.color,
              "box", r.material);
       l.part("drawer handle " + std::to_string(i + 1), 0, y + h * 0.2, front + 0.015,
-             std::min(0.2, l.W / 4), 0.02, 0.02, kHandle, "rounded", "metal");
+             std::min(0.2, l.W / 4), 0.02, 0.02, kHandle, "box", "metal");
     }
     return;
   }
@@ -244,7 +244,7 @@ void cabinet(const Request& r, Layout& l) {
     l.part("tap", u, surface + 0.14, -(std::min(0.45, l.D - 0.12) / 2 - 0.03), 0.03, 0.28, 0.03,
            kSteel, "cylinder", "metal");
     l.part("tap spout", u, surface + 0.27, -(std::min(0.45, l.D - 0.12) / 2 - 0.1), 0.025, 0.025,
-           0.16, kSteel, "rounded", "metal");
+           0.16, kSteel, "box", "metal");
   }
 }
 
@@ -267,8 +267,8 @@ void tv(const Request& r, Layout& l) {
 }
 
 void shelves(const Request& r, Layout& l) {
-  const double board = 0.03;
-  l.main(0, l.H / 2, -(l.D / 2 - 0.01), l.W, l.H, 0.02);
+  const double board = 0.03, back = 0.04;
+  l.main(0, l.H / 2, -(l.D / 2 - back / 2), l.W, l.H, back);
   for (double s : {-1.0, 1.0})
     l.part(s < 0 ? "side left" : "side right", s * (l.W / 2 - 0.015), l.H / 2, 0, 0.03, l.H, l.D,
            shade(r.color, 0.9), "box", r.material);
@@ -294,17 +294,23 @@ void shelves(const Request& r, Layout& l) {
       }
       const Rgba c = kSpines[roll % 8];
       const std::string what = "shelf " + std::to_string(i + 1) + " item " + std::to_string(++k);
+      // Each item stands on its board against the back and its neighbour, so
+      // the faces that touch them are left out of the merged mesh.
+      const double depth = std::min(l.D - back - 0.06, 0.22);
+      const double v = -(l.D / 2 - back) + depth / 2;
       if (jars) {
+        // Jars and packets in turn.
         const double h = std::min(room, 0.16 + 0.04 * (roll % 3));
-        l.part(what, u + 0.06, y + board / 2 + h / 2, 0, 0.11, h, 0.11, {220, 225, 215, 255},
-               "cylinder");
-        u += 0.15;
+        const bool jar = roll % 2 == 0;
+        l.part(what, u + 0.06, y + board / 2 + h / 2, jar ? v + 0.04 : v, jar ? 0.11 : 0.14, h,
+               jar ? 0.11 : depth, jar ? Rgba{220, 225, 215, 255} : c, jar ? "cylinder" : "box");
+        u += 0.17;
       } else {
-        const double thick = 0.03 + 0.01 * (roll % 3);
+        // Thick spines: a shelf reads as books without a triangle for each thin one.
+        const double thick = 0.05 + 0.015 * (roll % 3);
         const double h = std::min(room, 0.2 + 0.03 * (roll % 4));
-        l.part(what, u + thick / 2, y + board / 2 + h / 2, 0.01, thick, h,
-               std::min(l.D - 0.08, 0.2), c);
-        u += thick + 0.004;
+        l.part(what, u + thick / 2, y + board / 2 + h / 2, v, thick, h, depth, c);
+        u += thick;
       }
     }
   }
@@ -470,7 +476,7 @@ void seats(const Request& r, Layout& l) {
   }
   for (int i = 0; i <= n; ++i)
     l.part("armrest " + std::to_string(i + 1), -l.W / 2 + w * i, l.H + 0.08, 0, 0.06, 0.2, l.D,
-           kBlack, "rounded");
+           kBlack);
 }
 
 void screen(const Request& r, Layout& l) {

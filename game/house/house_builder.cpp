@@ -220,7 +220,7 @@ class Builder {
     const double rail_len = w.width + 2 * kCurtainWidth + 0.1;
     const V3 rail_size = runs_along_x(w.side) ? V3{rail_len, 0.03, 0.03} : V3{0.03, 0.03, rail_len};
     parts.trim(base + " rail", on_wall(w.side, w.at, face, top + 0.02), rail_size, kCurtainRail,
-               "wood", {}, "rounded");
+               "wood");
     for (int side = 0; side < 2; ++side) {
       const double sign = side == 0 ? -1 : 1;
       const double centre = w.at + sign * (w.width / 2 + kCurtainWidth / 2 - 0.08);
@@ -233,7 +233,7 @@ class Builder {
                                        : V3{kCurtainDepth, top - bottom, fold + 0.02};
         parts.trim(base + " " + std::to_string(side + 1) + " fold " + std::to_string(f + 1),
                    on_wall(w.side, along, depth, (top + bottom) / 2), size,
-                   scaled(color, f == 1 ? 1.0 : 0.88), "fabric", {}, "rounded");
+                   scaled(color, f == 1 ? 1.0 : 0.88), "fabric");
       }
     }
   }
