@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -17,6 +18,7 @@ Rgba shade(const Rgba& c, double k) {
   return {f(c[0]), f(c[1]), f(c[2]), c[3]};
 }
 
+constexpr double kMaxSize = 12;  // metres along any side
 constexpr Rgba kHandle{200, 200, 205, 255};
 constexpr Rgba kBlack{28, 28, 32, 255};
 constexpr Rgba kWhite{240, 240, 236, 255};
@@ -523,8 +525,9 @@ bool read_color(const json& v, Rgba& out) {
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
   out = {0, 0, 0, 255};
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number_integer() || v[i].get<int>() < 0 || v[i].get<int>() > 255) return false;
-    out[i] = v[i].get<int>();
+    if (!v[i].is_number_integer() || v[i].get<std::int64_t>() < 0 || v[i].get<std::int64_t>() > 255)
+      return false;
+    out[i] = static_cast<int>(v[i].get<std::int64_t>());
   }
   return true;
 }
@@ -535,7 +538,7 @@ bool renderers_only(const json& o) {
   if (o.contains("components")) {
     if (!o["components"].is_array()) return false;
     for (const json& c : o["components"])
-      if (!c.is_object() || c.value("type", "") != "MeshRenderer") return false;
+      if (!c.is_object() || !c.contains("type") || c["type"] != "MeshRenderer") return false;
   }
   if (o.contains("children")) {
     if (!o["children"].is_array()) return false;
@@ -589,9 +592,11 @@ std::optional<json> build_furniture(const json& q, std::string& error) {
     error = "\"position\": expected [x, y, z] of the piece's foot centre";
     return std::nullopt;
   }
-  if (!q.contains("size") || !read_number_list(q["size"], s, 3) || s[0] <= 0 || s[1] <= 0 ||
-      s[2] <= 0) {
-    error = "\"size\": expected [x, y, z], each above 0";
+  // A piece of furniture, not a building: the parts are laid out one by one.
+  auto fits = [](double v) { return v > 0 && v <= kMaxSize; };
+  if (!q.contains("size") || !read_number_list(q["size"], s, 3) || !fits(s[0]) || !fits(s[1]) ||
+      !fits(s[2])) {
+    error = "\"size\": expected [x, y, z] in metres, each above 0 and at most 12";
     return std::nullopt;
   }
   r.position = {p[0], p[1], p[2]};
