@@ -67,6 +67,8 @@ MeshData mesh_data(MeshKey key) {
       return cylinder_mesh();
     case Shape::quad:
       return quad_mesh();
+    case Shape::rounded:
+      return rounded_mesh();
     case Shape::box:
       break;
   }

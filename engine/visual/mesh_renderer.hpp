@@ -11,7 +11,8 @@ namespace ph {
 class MeshRenderer : public Component {
   PH_COMPONENT(MeshRenderer)
  public:
-  // "box", "sphere", "capsule", "cylinder" or "quad" (a flat square facing +Z).
+  // "box", "sphere", "capsule", "cylinder", "quad" (a flat square facing +Z) or
+  // "rounded" (a box with bevelled edges).
   std::string shape = "box";
   Color color{0.8f, 0.8f, 0.8f, 1};
   Vec3 size{1, 1, 1};  // in the object's local space
