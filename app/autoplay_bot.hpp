@@ -146,7 +146,23 @@ class Autoplay::Bot {
   bool evade();
   std::optional<Vec3> teacher_marker();
   std::string teacher_word();
-  bool hidden_from(Vec3 her, Vec3 spot);
+  // Her marker's recent places give her heading, as a player reads a moving dot.
+  void watch(Vec3 her);
+  // Where she may stand over the next seconds, walking on as she goes now.
+  std::vector<Vec3> her_next(Vec3 her);
+  // The way she looks, when the player sees her face; else her heading; zero when unknown.
+  Vec3 her_look(Vec3 her);
+  // Whether she, standing at `her` and looking along `look` (zero: any way), could see `spot`.
+  // Within `any_way_within` metres she may turn round first.
+  bool in_sight_of(Vec3 her, Vec3 look, Vec3 spot, float any_way_within);
+  // Whether any of her next places sees `spot`; `any_way` also counts the ways she may turn.
+  bool exposed(const std::vector<Vec3>& next, Vec3 look, Vec3 spot, bool any_way);
+  // The next stretch of a path comes into her sight.
+  bool way_exposed(const std::vector<Vec3>& corners, std::size_t next, const std::vector<Vec3>& her,
+                   Vec3 look);
+  // A spot near by out of her sight, reached without walking at her.
+  std::optional<Vec3> hiding_place(const std::vector<Vec3>& her, Vec3 look, bool far);
+  void go_back_to_the_step();
 
   // Walking (autoplay_walking.cpp).
   bool plan(Vec3 goal, float arrive);
@@ -197,9 +213,25 @@ class Autoplay::Bot {
   double door_pressed_at_ = 0;
   std::vector<const SceneObject*> doors_tried_;
 
-  bool fleeing_ = false;
-  double flee_started_ = 0;
-  double hidden_since_ = -1;
+  struct Glimpse {
+    double at = 0;
+    Vec3 where;
+  };
+  std::vector<Glimpse> track_;  // her marker over the last second
+  Vec3 her_velocity_;
+  bool her_turns_ = false;  // a wall ahead of her: she turns soon
+  enum class Evasion { none, hold, hide, flee };
+  Evasion evasion_ = Evasion::none;
+  Phase evaded_from_ = Phase::walk;
+  Vec3 step_goal_;  // where the step was heading when she came near
+  double evasion_started_ = 0;
+  double hide_planned_ = -1;
+  double calm_since_ = -1;
+  bool detoured_ = false;  // the route is one of keeping out of her way
+  double clear_since_ = -1;
+  std::optional<Vec3> hide_spot_;
+  std::size_t waited_index_ = 0;
+  double waited_ = 0;
 };
 
 }  // namespace ph::app
