@@ -112,6 +112,8 @@ class Autoplay::Bot {
   }
   static bool pressable(const Button* b) { return b && b->pressable(); }
   bool caught();
+  // The out-of-energy panel: true while it takes the frame.
+  bool refill_energy();
 
   // The phases, one handler each. The objective panel and the intro
   // (autoplay_intro.cpp):
@@ -157,6 +159,8 @@ class Autoplay::Bot {
   bool in_sight_of(Vec3 her, Vec3 look, Vec3 spot, float any_way_within);
   // Whether any of her next places sees `spot`; `any_way` also counts the ways she may turn.
   bool exposed(const std::vector<Vec3>& next, Vec3 look, Vec3 spot, bool any_way);
+  // Seen soon, or so near her, or in her way, that she will see it.
+  bool unsafe(const std::vector<Vec3>& next, Vec3 look, Vec3 spot);
   // The next stretch of a path comes into her sight.
   bool way_exposed(const std::vector<Vec3>& corners, std::size_t next, const std::vector<Vec3>& her,
                    Vec3 look);
@@ -200,6 +204,7 @@ class Autoplay::Bot {
   float walked_ = 0;  // metres in this step, for the debug log
   Vec3 last_feet_;
   bool skip_pressed_ = false;
+  double refilled_at_ = -1e9;
 
   SceneObject* target_ = nullptr;
   std::string target_name_;  // as it was chosen: a step may rename it
@@ -219,6 +224,7 @@ class Autoplay::Bot {
   };
   std::vector<Glimpse> track_;  // her marker over the last second
   Vec3 her_velocity_;
+  float her_climb_ = 0;     // metres a second up (or down) the stairs
   bool her_turns_ = false;  // a wall ahead of her: she turns soon
   enum class Evasion { none, hold, hide, flee };
   Evasion evasion_ = Evasion::none;

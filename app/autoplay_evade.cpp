@@ -22,8 +22,8 @@ constexpr float kSightRange = 13.5f;    // a little past how far she sees
 constexpr float kEyeHeight = 1.6f;      // hers
 constexpr float kLookedAt = 1.0f;       // the height on the player she looks for
 constexpr float kConeCos = 0.26f;       // her cone, and a margin for her turning as she walks
-constexpr float kTurnsNear = 7.0f;      // metres: near enough for her to turn and see first
-constexpr float kTurnsOnWay = 4.0f;     // the same, for where she will be
+constexpr float kTurnsNear = 9.0f;      // metres: near enough for her to turn and see first
+constexpr float kTurnsOnWay = 6.0f;     // the same, for where she will be
 constexpr float kClosingIn = 6.0f;      // metres: she walks this way, nearer than this
 constexpr float kTooNear = 3.5f;        // metres: whichever way she walks
 constexpr float kWallAhead = 2.5f;      // metres to a wall ahead of her: she turns there
@@ -65,6 +65,7 @@ void Autoplay::Bot::watch(Vec3 her) {
   const Glimpse& first = track_.front();
   double span = now() - first.at;
   her_velocity_ = span > 0.2 ? flat(her - first.where) * static_cast<float>(1 / span) : Vec3{};
+  her_climb_ = span > 0.2 ? (her.y - first.where.y) * static_cast<float>(1 / span) : 0.0f;
 }
 
 std::vector<Vec3> Autoplay::Bot::her_next(Vec3 her) {
@@ -82,7 +83,9 @@ std::vector<Vec3> Autoplay::Bot::her_next(Vec3 her) {
   for (float t : kAheadTimes) {
     float go = std::min(speed * t, room);
     if (go < distance(next.back(), her) + 0.3f) break;
-    next.push_back(her + dir * go);
+    // On the stairs she climbs (or comes down) as she goes.
+    float rise = std::clamp(her_climb_ * (go / speed), -her.y, std::max(0.0f, 3.3f - her.y));
+    next.push_back(her + dir * go + Vec3{0, rise, 0});
   }
   return next;
 }
@@ -131,6 +134,19 @@ bool Autoplay::Bot::exposed(const std::vector<Vec3>& next, Vec3 look, Vec3 spot,
   return false;
 }
 
+bool Autoplay::Bot::unsafe(const std::vector<Vec3>& next, Vec3 look, Vec3 spot) {
+  Vec3 her = next.front();
+  float d = distance(her, spot);
+  if (d < kTooNear) return true;
+  // Coming straight at the spot, near: gone before she turns the corner.
+  Vec3 to = flat(spot - her);
+  float speed = length(her_velocity_);
+  if (d < kClosingIn && speed > 0.4f && length(to) > 1e-3f &&
+      dot(her_velocity_, to) > 0.5f * speed * length(to))
+    return true;
+  return exposed(next, look, spot, false);
+}
+
 bool Autoplay::Bot::way_exposed(const std::vector<Vec3>& corners, std::size_t next,
                                 const std::vector<Vec3>& her, Vec3 look) {
   Vec3 at = feet();
@@ -167,7 +183,7 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
         float from_her = std::numeric_limits<float>::infinity();
         for (Vec3 h : her) from_her = std::min(from_her, distance(*on, h));
         if (from_her < (far ? 7.0f : 4.0f)) continue;
-        if (exposed(her, look, *on, true)) continue;
+        if (exposed(her, look, *on, true) || unsafe(her, look, *on)) continue;
         if (!mesh_->find_path(at, *on, corners)) continue;
         float walk = 0;
         float nearest = std::numeric_limits<float>::infinity();
@@ -267,7 +283,7 @@ bool Autoplay::Bot::evade() {
   auto hide = [&](bool far) {
     if (hide_planned_ >= 0 && now() - hide_planned_ < kReplanHide && hide_spot_) return;
     // The spot held stays while she cannot see it; running from her, the way away changes.
-    if (!far && hide_spot_ && !exposed(next, look, *hide_spot_, true)) {
+    if (!far && hide_spot_ && !unsafe(next, look, *hide_spot_)) {
       hide_planned_ = now();
       return;
     }
@@ -280,9 +296,9 @@ bool Autoplay::Bot::evade() {
                 one_decimal(spot->z), " from ", one_decimal(at.x), " ", one_decimal(at.z));
       hide_spot_ = spot;
       detoured_ = true;
-    } else if (!spot && !hide_spot_) {
+    } else if (!spot && (!hide_spot_ || far)) {
       // Nowhere out of her sight: straight away from her.
-      Vec3 away = at + flat_unit(at - her) * 4.0f;
+      Vec3 away = at + flat_unit(at - her) * (far ? 6.0f : 4.0f);
       auto on = mesh_->nearest_point(away, {2, 1.5f, 2});
       if (on && plan(*on, 0.4f)) {
         hide_spot_ = on;
@@ -321,12 +337,7 @@ bool Autoplay::Bot::evade() {
   }
   if (calm_since_ < 0) calm_since_ = now();
 
-  // Coming straight at the player, near: out of her way before she turns the corner.
-  Vec3 to_me = flat(at - her);
-  float speed = length(her_velocity_);
-  bool closing = d < kClosingIn && speed > 0.4f && length(to_me) > 1e-3f &&
-                 dot(her_velocity_, to_me) > 0.5f * speed * length(to_me);
-  bool seen_here = closing || d < kTooNear || exposed(next, look, at, false);
+  bool seen_here = unsafe(next, look, at);
   if (seen_here) clear_since_ = -1;
   if (seen_here) {
     begin(Evasion::hide);
