@@ -164,6 +164,7 @@ class Autoplay::Bot {
   // The next stretch of a path comes into her sight.
   bool way_exposed(const std::vector<Vec3>& corners, std::size_t next, const std::vector<Vec3>& her,
                    Vec3 look);
+  bool shut_door_on(const std::vector<Vec3>& corners);
   // A spot near by out of her sight, reached without walking at her.
   std::optional<Vec3> hiding_place(const std::vector<Vec3>& her, Vec3 look, bool far);
   void go_back_to_the_step();
@@ -233,7 +234,8 @@ class Autoplay::Bot {
   double evasion_started_ = 0;
   double hide_planned_ = -1;
   double calm_since_ = -1;
-  bool detoured_ = false;  // the route is one of keeping out of her way
+  bool door_for_evasion_ = false;  // the door phase opens a door on the way out of her sight
+  bool detoured_ = false;          // the route is one of keeping out of her way
   double clear_since_ = -1;
   std::optional<Vec3> hide_spot_;
   std::size_t waited_index_ = 0;

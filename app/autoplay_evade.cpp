@@ -164,6 +164,24 @@ bool Autoplay::Bot::way_exposed(const std::vector<Vec3>& corners, std::size_t ne
   return false;
 }
 
+bool Autoplay::Bot::shut_door_on(const std::vector<Vec3>& corners) {
+  for (const auto& o : scene().objects()) {
+    if (o->name() != "door0" || !o->active_in_scene() || open_door(*o)) continue;
+    auto* box = o->get<BoxCollider>();
+    if (!box || !box->live()) continue;
+    Vec3 c = box->world_center();
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+      Vec3 a = corners[i - 1], b = corners[i];
+      if (std::fabs(a.y - c.y) > 2.5f && std::fabs(b.y - c.y) > 2.5f) continue;
+      Vec3 ab = flat(b - a);
+      float len2 = dot(ab, ab);
+      float t = len2 > 1e-6f ? std::clamp(dot(flat(c - a), ab) / len2, 0.0f, 1.0f) : 0.0f;
+      if (flat_distance(a + ab * t, c) < 0.8f) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Vec3 look, bool far) {
   Vec3 at = feet();
   std::optional<Vec3> best;
@@ -198,9 +216,13 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
           walk += seg;
         }
         if (walk > radius * 2.0f + 3) continue;
+        // A closed door on the way costs the time to open it; running from her, too much.
+        bool door = shut_door_on(corners);
+        if (door && far) continue;
         // Not past her: a way that brings the player nearer her is no way out.
         if (nearest < 2.0f || (nearest < 4.0f && nearest < now_from_her - 0.3f)) continue;
-        float score = walk + 1.5f * static_cast<float>(seen) - 0.4f * std::min(from_her, 10.0f);
+        float score = walk + 1.5f * static_cast<float>(seen) - 0.4f * std::min(from_her, 10.0f) +
+                      (door ? 4.0f : 0.0f);
         // Where she walks into she will look; the other floor she must first climb to.
         Vec3 off = *on - her.front();
         if (std::fabs(off.y) > 2.0f) {
@@ -242,6 +264,9 @@ bool Autoplay::Bot::evade() {
   if (phase_ == Phase::ending || phase_ == Phase::over || phase_ == Phase::start ||
       phase_ == Phase::intro)
     return false;
+  // A closed door on the way out of her sight: opened as on any way.
+  if (phase_ != Phase::door) door_for_evasion_ = false;
+  if (door_for_evasion_) return false;
   engine_.input().set_sneak(false);
   std::optional<Vec3> marker = teacher_marker();
   if (!marker) return false;
