@@ -25,6 +25,7 @@ constexpr float kConeCos = 0.26f;       // her cone, and a margin for her turnin
 constexpr float kTurnsNear = 9.0f;      // metres: near enough for her to turn and see first
 constexpr float kTurnsOnWay = 6.0f;     // the same, for where she will be
 constexpr float kClosingIn = 6.0f;      // metres: she walks this way, nearer than this
+constexpr float kStairsHers = 12.0f;    // metres round the stairs she walks onto a floor
 constexpr float kTooNear = 3.5f;        // metres: whichever way she walks
 constexpr float kWallAhead = 2.5f;      // metres to a wall ahead of her: she turns there
 constexpr float kHerWalk = 1.6f;        // how fast her marker moves on patrol
@@ -138,6 +139,12 @@ bool Autoplay::Bot::unsafe(const std::vector<Vec3>& next, Vec3 look, Vec3 spot) 
   Vec3 her = next.front();
   float d = distance(her, spot);
   if (d < kTooNear) return true;
+  // On the stairs, going up or down: the floor she comes to is hers near the stairs.
+  bool on_stairs = her.y > 0.25f && her.y < 2.95f;
+  if (on_stairs && flat_distance(her, spot) < kStairsHers &&
+      ((her_climb_ > 0.15f && spot.y > her.y + 0.5f) ||
+       (her_climb_ < -0.15f && spot.y < her.y - 0.5f)))
+    return true;
   // Coming straight at the spot, near: gone before she turns the corner.
   Vec3 to = flat(spot - her);
   float speed = length(her_velocity_);
@@ -190,19 +197,21 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
   const std::array<float, 5> near_rings{1.5f, 3, 5, 7.5f, 10};
   const std::array<float, 5> far_rings{5, 8, 11, 14, 18};
   float now_from_her = distance(at, her.front());
+  const NavMesh& walkable = bump_mesh_ ? *bump_mesh_ : *mesh_;
   for (float radius : far ? far_rings : near_rings) {
     for (int i = 0; i < 16; ++i) {
       float a = static_cast<float>(i) * (2 * kPi / 16);
       // On the stairs, or near them, the other floor is a way out too.
       for (float rise : {0.0f, -3.2f, 3.2f}) {
         Vec3 p = at + Vec3{std::sin(a) * radius, rise, std::cos(a) * radius};
-        auto on = mesh_->nearest_point(p, {1.2f, 1.5f, 1.2f});
+        // On the mesh of what the player bumps into, so that the spot can be walked to.
+        auto on = walkable.nearest_point(p, {1.2f, 1.0f, 1.2f});
         if (!on || std::fabs(on->y - p.y) > 1.2f) continue;
         float from_her = std::numeric_limits<float>::infinity();
         for (Vec3 h : her) from_her = std::min(from_her, distance(*on, h));
         if (from_her < (far ? 7.0f : 4.0f)) continue;
         if (exposed(her, look, *on, true) || unsafe(her, look, *on)) continue;
-        if (!mesh_->find_path(at, *on, corners)) continue;
+        if (!walkable.find_path(at, *on, corners)) continue;
         float walk = 0;
         float nearest = std::numeric_limits<float>::infinity();
         int seen = 0;
@@ -210,7 +219,9 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
           float seg = distance(corners[c - 1], corners[c]);
           for (float s = std::min(0.5f, seg); s <= seg; s += 0.5f) {
             Vec3 q = corners[c - 1] + (corners[c] - corners[c - 1]) * (s / seg);
-            nearest = std::min(nearest, distance(q, her.front()));
+            // Across a floor or the stair hole she is further than she looks.
+            Vec3 off = q - her.front();
+            nearest = std::min(nearest, length(off + Vec3{0, off.y, 0}));
             if (walk + s < 8 && in_sight_of(her.front(), {}, q, 0)) ++seen;
           }
           walk += seg;
