@@ -232,7 +232,10 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
         if (door && far) continue;
         // Not past her: a way that brings the player nearer her is no way out.
         if (nearest < 2.0f || (nearest < 4.0f && nearest < now_from_her - 0.3f)) continue;
-        float score = walk + 1.5f * static_cast<float>(seen) - 0.4f * std::min(from_her, 10.0f) +
+        // The longer her walk to the spot, the longer it stays out of her sight.
+        auto hers = mesh_->path_length(her.front(), *on);
+        float her_walk = hers ? *hers : from_her;
+        float score = walk + 1.5f * static_cast<float>(seen) - 0.5f * std::min(her_walk, 14.0f) +
                       (door ? 4.0f : 0.0f);
         // Where she walks into she will look; the other floor she must first climb to.
         Vec3 off = *on - her.front();
@@ -244,7 +247,6 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
           if (ahead > 0 && dist > 1e-3f) score += 3 * std::max(0.0f, 12 - dist) * (ahead / dist);
         }
         if (far) {
-          auto hers = mesh_->path_length(her.front(), *on);
           if (!hers || *hers < walk + 3) continue;
           score = walk * 0.3f - std::min(*hers - walk, 12.0f) + 1.5f * static_cast<float>(seen);
         }
@@ -272,8 +274,9 @@ void Autoplay::Bot::go_back_to_the_step() {
 
 bool Autoplay::Bot::evade() {
   if (settings_.freeze_teacher || play_started_ < 0) return false;
+  // A press is not broken off: its step counts once it has landed.
   if (phase_ == Phase::ending || phase_ == Phase::over || phase_ == Phase::start ||
-      phase_ == Phase::intro)
+      phase_ == Phase::intro || phase_ == Phase::press || phase_ == Phase::settle)
     return false;
   // A closed door on the way out of her sight: opened as on any way.
   if (phase_ != Phase::door) door_for_evasion_ = false;
