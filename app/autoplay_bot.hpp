@@ -168,6 +168,8 @@ class Autoplay::Bot {
   // A spot near by out of her sight, reached without walking at her.
   std::optional<Vec3> hiding_place(const std::vector<Vec3>& her, Vec3 look, bool far);
   void go_back_to_the_step();
+  // The player would be at the exit well before her, keeping clear of her.
+  bool exit_won(Vec3 her);
 
   // Walking (autoplay_walking.cpp).
   bool plan(Vec3 goal, float arrive);

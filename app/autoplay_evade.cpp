@@ -26,6 +26,10 @@ constexpr float kTurnsNear = 9.0f;      // metres: near enough for her to turn a
 constexpr float kTurnsOnWay = 6.0f;     // the same, for where she will be
 constexpr float kClosingIn = 6.0f;      // metres: she walks this way, nearer than this
 constexpr float kStairsHers = 12.0f;    // metres round the stairs she walks onto a floor
+constexpr float kRun = 4.0f;            // the player's running speed
+constexpr float kHerRun = 3.3f;         // how fast her marker moves when she chases
+constexpr float kExitBerth = 4.0f;      // metres the way out keeps from her
+constexpr float kExitMargin = 2.5f;     // seconds to spare on the way out
 constexpr float kTooNear = 3.5f;        // metres: whichever way she walks
 constexpr float kWallAhead = 2.5f;      // metres to a wall ahead of her: she turns there
 constexpr float kHerWalk = 1.6f;        // how fast her marker moves on patrol
@@ -260,6 +264,29 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
   return best;
 }
 
+bool Autoplay::Bot::exit_won(Vec3 her) {
+  SceneObject* finish = scene().find_any("finishpoint");
+  auto* box = finish ? finish->get<BoxCollider>() : nullptr;
+  if (!box || !box->live()) return false;
+  Vec3 c = box->world_center();
+  auto ground = mesh_->nearest_point({c.x, c.y - 1, c.z});
+  std::vector<Vec3> corners;
+  if (!ground || !mesh_->find_path(feet(), *ground, corners)) return false;
+  auto hers = mesh_->path_length(her, *ground);
+  if (!hers) return true;
+  float mine = 0;
+  float nearest = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    float seg = distance(corners[i - 1], corners[i]);
+    for (float t = 0; t <= seg; t += 0.5f)
+      nearest = std::min(nearest,
+                         distance(corners[i - 1] + (corners[i] - corners[i - 1]) * (t / seg), her));
+    mine += seg;
+  }
+  // Running flat out against her running, with a margin for corners and doors.
+  return nearest > kExitBerth && mine / kRun + kExitMargin < *hers / kHerRun;
+}
+
 void Autoplay::Bot::go_back_to_the_step() {
   log_debug("autoplay: back to the step after keeping out of her way ", one_decimal(now()));
   evasion_ = Evasion::none;
@@ -353,6 +380,13 @@ bool Autoplay::Bot::evade() {
       engine_.input().set_move({0, 0});
   };
 
+  // Out of the house the exit is the end: once the player can be there well
+  // before her, he runs for it, seen or not.
+  bool leaving = evasion_ == Evasion::none ? phase_ == Phase::exit : evaded_from_ == Phase::exit;
+  if (leaving && exit_won(her)) {
+    if (evasion_ != Evasion::none) go_back_to_the_step();
+    return false;
+  }
   bool chased = word == "chasing";
   bool searching = word == "searching";
   bool suspicious = word == "suspicious";
