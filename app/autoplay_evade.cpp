@@ -6,7 +6,6 @@
 // grows suspicious, and runs for a far corner when she chases.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 #include "app/autoplay_bot.hpp"
 #include "engine/core/log.hpp"
@@ -288,7 +287,7 @@ bool Autoplay::Bot::exit_won(Vec3 her) {
 }
 
 void Autoplay::Bot::go_back_to_the_step() {
-  log_debug("autoplay: back to the step after keeping out of her way ", one_decimal(now()));
+  log_debug("autoplay: back to the step after keeping out of her way");
   evasion_ = Evasion::none;
   hide_spot_.reset();
   if (evaded_from_ == Phase::exit) {
@@ -319,12 +318,6 @@ bool Autoplay::Bot::evade() {
   std::string word = teacher_word();
   std::vector<Vec3> next = her_next(her);
   Vec3 look = her_look(her);
-  if (std::getenv("PH_BOT_TRACE") && std::fmod(now(), 0.25) < dt_)
-    log_info("trace ", one_decimal(now()), " me ", one_decimal(at.x), " ", one_decimal(at.y), " ",
-             one_decimal(at.z), " her ", one_decimal(her.x), " ", one_decimal(her.y), " ",
-             one_decimal(her.z), " v ", one_decimal(her_velocity_.x), " ",
-             one_decimal(her_velocity_.z), " ", word, " ev ", static_cast<int>(evasion_), " phase ",
-             static_cast<int>(phase_), " seen ", exposed(next, look, at, false));
 
   if (waited_index_ != index_) {
     waited_index_ = index_;
@@ -428,9 +421,6 @@ bool Autoplay::Bot::evade() {
     std::vector<Vec3> corners;
     if (mesh_->find_path(at, step_goal_, corners)) ahead = way_exposed(corners, 1, next, look);
   }
-  if (std::getenv("PH_BOT_TRACE"))
-    log_info("frame ", now(), " ahead ", ahead, " ev ", static_cast<int>(evasion_), " next ",
-             next.size());
   if (ahead) clear_since_ = -1;
   if (clear_since_ < 0) clear_since_ = now();
   if (ahead) {
