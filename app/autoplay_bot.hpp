@@ -168,6 +168,8 @@ class Autoplay::Bot {
   // A spot near by out of her sight, reached without walking at her.
   std::optional<Vec3> hiding_place(const std::vector<Vec3>& her, Vec3 look, bool far);
   void go_back_to_the_step();
+  // A spot nearer `goal` reached by a way out of her sight, when the way on is in it.
+  std::optional<Vec3> way_round(const std::vector<Vec3>& her, Vec3 look, Vec3 goal);
   // The player would be at the exit well before her, keeping clear of her.
   bool exit_won(Vec3 her);
 
@@ -235,6 +237,7 @@ class Autoplay::Bot {
   Vec3 step_goal_;  // where the step was heading when she came near
   double evasion_started_ = 0;
   double hide_planned_ = -1;
+  double way_round_at_ = -1;
   double calm_since_ = -1;
   bool door_for_evasion_ = false;  // the door phase opens a door on the way out of her sight
   bool detoured_ = false;          // the route is one of keeping out of her way

@@ -286,6 +286,43 @@ bool Autoplay::Bot::exit_won(Vec3 her) {
   return nearest > kExitBerth && mine / kRun + kExitMargin < *hers / kHerRun;
 }
 
+std::optional<Vec3> Autoplay::Bot::way_round(const std::vector<Vec3>& her, Vec3 look, Vec3 goal) {
+  Vec3 at = feet();
+  auto direct = mesh_->path_length(at, goal);
+  if (!direct) return std::nullopt;
+  const NavMesh& walkable = bump_mesh_ ? *bump_mesh_ : *mesh_;
+  std::optional<Vec3> best;
+  float best_total = std::numeric_limits<float>::infinity();
+  std::vector<Vec3> corners;
+  for (float radius : {3.0f, 5.0f, 8.0f}) {
+    for (int i = 0; i < 16; ++i) {
+      float a = static_cast<float>(i) * (2 * kPi / 16);
+      Vec3 p = at + Vec3{std::sin(a) * radius, 0, std::cos(a) * radius};
+      auto on = walkable.nearest_point(p, {1.2f, 1.0f, 1.2f});
+      if (!on || std::fabs(on->y - at.y) > 1.2f || unsafe(her, look, *on)) continue;
+      auto left = mesh_->path_length(*on, goal);
+      if (!left || *left + 1.5f > *direct) continue;  // no nearer the goal
+      if (!walkable.find_path(at, *on, corners)) continue;
+      float walk = 0;
+      bool seen = false;
+      for (std::size_t c = 1; c < corners.size() && !seen; ++c) {
+        float seg = distance(corners[c - 1], corners[c]);
+        for (float t = std::min(0.5f, seg); t <= seg && !seen; t += 0.5f) {
+          Vec3 q = corners[c - 1] + (corners[c] - corners[c - 1]) * (t / seg);
+          seen = distance(q, her.front()) < kTooNear + 0.5f || exposed(her, look, q, false);
+        }
+        walk += seg;
+      }
+      if (seen || walk > radius * 1.8f + 2) continue;
+      if (walk + *left < best_total) {
+        best_total = walk + *left;
+        best = on;
+      }
+    }
+  }
+  return best;
+}
+
 void Autoplay::Bot::go_back_to_the_step() {
   log_debug("autoplay: back to the step after keeping out of her way");
   evasion_ = Evasion::none;
@@ -426,6 +463,24 @@ bool Autoplay::Bot::evade() {
   if (ahead) {
     if (evasion_ == Evasion::hide && hide_spot_ && flat_distance(at, *hide_spot_) > 0.5f) {
       walk_on();  // on to the spot chosen
+    } else if (Vec3 goal = evasion_ == Evasion::none ? route_.goal : step_goal_;
+               (phase_ == Phase::walk || phase_ == Phase::exit || evasion_ != Evasion::none) &&
+               now() - way_round_at_ > kReplanHide) {
+      // Another way on, out of her sight, rather than waiting for her to pass.
+      way_round_at_ = now();
+      auto via = way_round(next, look, goal);
+      begin(Evasion::hold);
+      if (via && plan(*via, 0.5f)) {
+        log_debug("autoplay: round her (at ", one_decimal(her.x), " ", one_decimal(her.z), ") by ",
+                  one_decimal(via->x), " ", one_decimal(via->z));
+        begin(Evasion::hide);
+        hide_spot_ = via;
+        hide_planned_ = now();
+        detoured_ = true;
+        walk_on();
+      } else {
+        engine_.input().set_move({0, 0});
+      }
     } else {
       begin(Evasion::hold);
       engine_.input().set_move({0, 0});
