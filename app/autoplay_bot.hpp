@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/autoplay.hpp"
@@ -33,6 +34,7 @@ inline constexpr double kStillAfter = 0.4;     // seconds of pushing the stick w
 inline constexpr double kSettle = 0.3;         // after a press, for the step's effects to land
 inline constexpr float kTeacherBerth = 0.1f;   // kept between the player and a frozen teacher
 inline constexpr float kFloorRoom = 0.5f;      // between the player and a thing on the floor
+inline constexpr double kDoorRetry = 8.0;      // seconds before a door tried is tried again
 
 inline std::string one_decimal(double v) {
   std::ostringstream s;
@@ -221,7 +223,7 @@ class Autoplay::Bot {
   Phase resume_ = Phase::walk;  // what the door phase goes back to
   bool door_pressed_ = false;
   double door_pressed_at_ = 0;
-  std::vector<const SceneObject*> doors_tried_;
+  std::vector<std::pair<const SceneObject*, double>> doors_tried_;  // and when
 
   struct Glimpse {
     double at = 0;
