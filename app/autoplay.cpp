@@ -99,6 +99,7 @@ bool Autoplay::Bot::step(double dt) {
   walked_ += flat_distance(feet(), last_feet_);
   last_feet_ = feet();
   if (phase_ != Phase::start && phase_ != Phase::intro && caught()) return false;
+  if (refill_energy()) return true;
   if (evade()) return true;
   // One handler a phase. A switch rather than a table of member pointers:
   // GCC 12's undefined-behaviour sanitizer misreads an index into such a table.
@@ -144,6 +145,18 @@ bool Autoplay::Bot::step(double dt) {
   return phase_ != Phase::over;
 }
 
+bool Autoplay::Bot::refill_energy() {
+  // Out of energy the player stands still until the meter is refilled: the free pack.
+  if (!active(scene(), "energypopup")) return false;
+  Button* pack = button_named(scene(), "energypack1");
+  if (pressable(pack) && now() - refilled_at_ > 1) {
+    log_info("autoplay: stage ", result.stage, " out of energy: takes the free pack");
+    press(pack);
+    refilled_at_ = now();
+  }
+  return true;
+}
+
 bool Autoplay::Bot::caught() {
   // The capture signal, or the capture scene the touch of the teacher starts.
   if (engine_.store().get_int(game::keys::margaya) != 0 || active(scene(), "hathwalabacha")) {
@@ -177,6 +190,8 @@ const AutoplayResult& Autoplay::result() const {
 AutoplayResult autoplay_scene(Engine& engine, const std::string& scene,
                               const AutoplaySettings& settings, double dt, Recorder* recorder) {
   std::vector<std::string> errors;
+  // As choosing a stage from the list does: a stage left paused does not hold up the next.
+  engine.time().set_time_scale(1);
   if (!engine.load_scene_now(scene, &errors)) {
     AutoplayResult r;
     r.scene = scene;

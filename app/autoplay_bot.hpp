@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/autoplay.hpp"
@@ -33,6 +34,7 @@ inline constexpr double kStillAfter = 0.4;     // seconds of pushing the stick w
 inline constexpr double kSettle = 0.3;         // after a press, for the step's effects to land
 inline constexpr float kTeacherBerth = 0.1f;   // kept between the player and a frozen teacher
 inline constexpr float kFloorRoom = 0.5f;      // between the player and a thing on the floor
+inline constexpr double kDoorRetry = 8.0;      // seconds before a door tried is tried again
 
 inline std::string one_decimal(double v) {
   std::ostringstream s;
@@ -112,6 +114,8 @@ class Autoplay::Bot {
   }
   static bool pressable(const Button* b) { return b && b->pressable(); }
   bool caught();
+  // The out-of-energy panel: true while it takes the frame.
+  bool refill_energy();
 
   // The phases, one handler each. The objective panel and the intro
   // (autoplay_intro.cpp):
@@ -146,7 +150,30 @@ class Autoplay::Bot {
   bool evade();
   std::optional<Vec3> teacher_marker();
   std::string teacher_word();
-  bool hidden_from(Vec3 her, Vec3 spot);
+  // Her marker's recent places give her heading, as a player reads a moving dot.
+  void watch(Vec3 her);
+  // Where she may stand over the next seconds, walking on as she goes now.
+  std::vector<Vec3> her_next(Vec3 her);
+  // The way she looks, when the player sees her face; else her heading; zero when unknown.
+  Vec3 her_look(Vec3 her);
+  // Whether she, standing at `her` and looking along `look` (zero: any way), could see `spot`.
+  // Within `any_way_within` metres she may turn round first.
+  bool in_sight_of(Vec3 her, Vec3 look, Vec3 spot, float any_way_within);
+  // Whether any of her next places sees `spot`; `any_way` also counts the ways she may turn.
+  bool exposed(const std::vector<Vec3>& next, Vec3 look, Vec3 spot, bool any_way);
+  // Seen soon, or so near her, or in her way, that she will see it.
+  bool unsafe(const std::vector<Vec3>& next, Vec3 look, Vec3 spot);
+  // The next stretch of a path comes into her sight.
+  bool way_exposed(const std::vector<Vec3>& corners, std::size_t next, const std::vector<Vec3>& her,
+                   Vec3 look);
+  bool shut_door_on(const std::vector<Vec3>& corners);
+  // A spot near by out of her sight, reached without walking at her.
+  std::optional<Vec3> hiding_place(const std::vector<Vec3>& her, Vec3 look, bool far);
+  void go_back_to_the_step();
+  // A spot nearer `goal` reached by a way out of her sight, when the way on is in it.
+  std::optional<Vec3> way_round(const std::vector<Vec3>& her, Vec3 look, Vec3 goal);
+  // The player would be at the exit well before her, keeping clear of her.
+  bool exit_won(Vec3 her);
 
   // Walking (autoplay_walking.cpp).
   bool plan(Vec3 goal, float arrive);
@@ -184,6 +211,7 @@ class Autoplay::Bot {
   float walked_ = 0;  // metres in this step, for the debug log
   Vec3 last_feet_;
   bool skip_pressed_ = false;
+  double refilled_at_ = -1e9;
 
   SceneObject* target_ = nullptr;
   std::string target_name_;  // as it was chosen: a step may rename it
@@ -195,11 +223,30 @@ class Autoplay::Bot {
   Phase resume_ = Phase::walk;  // what the door phase goes back to
   bool door_pressed_ = false;
   double door_pressed_at_ = 0;
-  std::vector<const SceneObject*> doors_tried_;
+  std::vector<std::pair<const SceneObject*, double>> doors_tried_;  // and when
 
-  bool fleeing_ = false;
-  double flee_started_ = 0;
-  double hidden_since_ = -1;
+  struct Glimpse {
+    double at = 0;
+    Vec3 where;
+  };
+  std::vector<Glimpse> track_;  // her marker over the last second
+  Vec3 her_velocity_;
+  float her_climb_ = 0;     // metres a second up (or down) the stairs
+  bool her_turns_ = false;  // a wall ahead of her: she turns soon
+  enum class Evasion { none, hold, hide, flee };
+  Evasion evasion_ = Evasion::none;
+  Phase evaded_from_ = Phase::walk;
+  Vec3 step_goal_;  // where the step was heading when she came near
+  double evasion_started_ = 0;
+  double hide_planned_ = -1;
+  double way_round_at_ = -1;
+  double calm_since_ = -1;
+  bool door_for_evasion_ = false;  // the door phase opens a door on the way out of her sight
+  bool detoured_ = false;          // the route is one of keeping out of her way
+  double clear_since_ = -1;
+  std::optional<Vec3> hide_spot_;
+  std::size_t waited_index_ = 0;
+  double waited_ = 0;
 };
 
 }  // namespace ph::app

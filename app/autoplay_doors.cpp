@@ -23,8 +23,12 @@ SceneObject* Autoplay::Bot::door_ahead() {
     if (o->name() != "door0" || !o->active_in_scene() || o->tag() != "Interactable" ||
         open_door(*o))
       continue;
-    if (std::find(doors_tried_.begin(), doors_tried_.end(), o.get()) != doors_tried_.end())
-      continue;
+    // A door tried a moment ago is not tried again at once; later it may be
+    // (the way to it was cut short, or the leaf swung back into the way).
+    bool tried = std::any_of(doors_tried_.begin(), doors_tried_.end(), [&](const auto& t) {
+      return t.first == o.get() && now() - t.second < kDoorRetry;
+    });
+    if (tried) continue;
     auto* box = o->get<BoxCollider>();
     if (!box || !box->live()) continue;
     Vec3 to = flat(box->world_center() - at);
@@ -39,7 +43,7 @@ SceneObject* Autoplay::Bot::door_ahead() {
 void Autoplay::Bot::door() {
   auto* box = door_->get<BoxCollider>();
   auto back_to_walking = [&] {
-    doors_tried_.push_back(door_);
+    doors_tried_.emplace_back(door_, now());
     route_.back_off_until = -1;
     replan();
     enter(resume_);

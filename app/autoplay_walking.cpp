@@ -200,7 +200,9 @@ void Autoplay::Bot::on_stuck() {
   if (SceneObject* d = door_ahead()) {
     door_ = d;
     door_pressed_ = false;
-    resume_ = phase_;
+    // Out of the teacher's way, the door opened, the bot goes on keeping out of her way.
+    door_for_evasion_ = evasion_ != Evasion::none;
+    resume_ = door_for_evasion_ && phase_ == Phase::door ? Phase::walk : phase_;
     enter(Phase::door);
     return;
   }

@@ -148,7 +148,9 @@ void Recorder::pressed(const Button& button) {
 }
 
 void Recorder::key(const std::string& name, bool down) {
-  note("key " + name + (down ? " down" : " up"));
+  // "Left Ctrl" is one word to the scenario's reader.
+  std::string word = name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+  note("key " + word + (down ? " down" : " up"));
 }
 
 void Recorder::mouse(float dx, float dy) {

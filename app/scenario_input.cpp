@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/desktop_controls.hpp"
 #include "engine/ui/button.hpp"
+#include "game/meta/settingspanel.hpp"
 #include "game/services.hpp"
 
 namespace ph::app {
@@ -27,9 +28,12 @@ using Failure = ScenarioRunner::Failure;
 // window's, on a 1280x720 view.
 struct HeadlessDevices {
   HeadlessDevices(Engine& engine, SimulatedAds& ads)
-      : input(engine, ads, game::pointer_controls()), controls(engine, ads, input) {}
+      : input(engine, ads, game::pointer_controls()), controls(engine, ads, input), keys(engine) {
+    controls.set_bindings_host(&keys);
+  }
   PointerInput input;
   DesktopControls controls;
+  game::StoredKeyBindings keys;
 };
 
 void use_headless_devices(ScenarioRunner& r, float sensitivity, bool invert_y) {
@@ -39,6 +43,7 @@ void use_headless_devices(ScenarioRunner& r, float sensitivity, bool invert_y) {
   DesktopControls* c = &devices->controls;
   r.keep(devices);
   r.before_each_frame([c] { c->update(); });
+  r.set_focus_source([c] { return c->focused_button(); });
   r.set_device_sink([c](const DeviceEvent& d) {
     switch (d.kind) {
       case DeviceEvent::Kind::key:
@@ -236,8 +241,16 @@ QueryValue seedq(ScenarioRunner& r, const Args&, std::optional<Failure>&) {
   return QueryValue::of_int(r.engine().last_seed());
 }
 
+// The button the focus highlight is on, `-` while none shows.
+QueryValue focusq(ScenarioRunner& r, const Args&, std::optional<Failure>&) {
+  if (!r.device_sink()) use_headless_devices(r, 1.0f, false);
+  const SceneObject* o = r.focus_source() ? r.focus_source()() : nullptr;
+  return QueryValue::of_word(o ? o->name() : "-");
+}
+
 constexpr ScenarioRunner::QueryRow kQueries[] = {
     {"clock", 0, wallclock},
+    {"focus", 0, focusq},
     {"seed", 0, seedq},
 };
 

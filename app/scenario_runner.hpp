@@ -103,6 +103,10 @@ class ScenarioRunner {
   using DeviceSink = std::function<void(const DeviceEvent&)>;
   void set_device_sink(DeviceSink sink) { device_sink_ = std::move(sink); }
   const DeviceSink& device_sink() const { return device_sink_; }
+  // The button the keys' focus highlight is on, set with the sink (null: none shows).
+  using FocusSource = std::function<const SceneObject*()>;
+  void set_focus_source(FocusSource source) { focus_source_ = std::move(source); }
+  const FocusSource& focus_source() const { return focus_source_; }
   // Runs before every frame from now on (the controls' per-frame update).
   void before_each_frame(std::function<void()> f) { before_frame_.push_back(std::move(f)); }
   // Keeps something alive as long as the runner.
@@ -144,6 +148,7 @@ class ScenarioRunner {
   bool failed_ = false;
   LogRecorder log_;
   DeviceSink device_sink_;
+  FocusSource focus_source_;
   std::vector<std::function<void()>> before_frame_;
   std::vector<std::shared_ptr<void>> kept_;
   ActionObserver* observer_ = nullptr;

@@ -32,10 +32,12 @@
 #include "engine/render/frame_stats.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_audio.hpp"
+#include "engine/render/sdl_gamepads.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/art/hud_look.hpp"
+#include "game/meta/settingspanel.hpp"
 #include "game/services.hpp"
 #include "game/state/settings.hpp"
 
@@ -58,6 +60,7 @@ class WindowedGame {
         recorder_(rt.recorder) {
     input_.look_sensitivity = static_cast<float>(options.look_sensitivity);
     input_.invert_y = options.invert_y;
+    controls_.set_bindings_host(&key_host_);
     controls_.capture_hook = [this](bool on, std::optional<Vec2> warp) { capture(on, warp); };
   }
 
@@ -154,8 +157,9 @@ class WindowedGame {
       help_set_for_ = engine_.scene_generation();
       for (const auto& o : scene->objects())
         if (o->name() == game::kHelpLabel)
-          if (auto* label = o->get<TextLabel>()) label->text = game::kDesktopHelp;
+          if (auto* label = o->get<TextLabel>()) label->text = game::desktop_help(shown_keys_);
     }
+    renderer_->set_focus_ring(controls_.focus_ring());
     renderer_->draw(scene, rt_.ads.get(), w, h);
   }
 
@@ -195,6 +199,7 @@ class WindowedGame {
         [this](ScenarioRunner& runner) {
           runner_ = &runner;
           runner.set_device_sink([this](const DeviceEvent& d) { push(d); });
+          runner.set_focus_source([this] { return controls_.focused_button(); });
         });
     runner_ = nullptr;
     playing_scenario_ = false;
@@ -230,8 +235,13 @@ class WindowedGame {
         recorder_->note(
             "# played with another look sensitivity or inverted y (flags or settings): replay "
             "with the same --look-sensitivity and --invert-y");
+      if (key_host_.bindings() != KeyBindings::defaults())
+        recorder_->note(
+            "# played with keys bound other than by default: replay with a store holding the "
+            "same set_key_* keys");
     }
     audio_ = std::make_unique<render::SdlAudio>();
+    audio_->set_gains(gains(settings_));
     start_time_ = engine_.time().unscaled_time();
     shot_pending_ = !options_.screenshot.empty();
     shot_after_ = options_.after.value_or(0);
@@ -256,7 +266,7 @@ class WindowedGame {
       const double step =
           std::clamp(dt, ScenarioRunner::kMinFrameTime, ScenarioRunner::kMaxFrameTime);
       // The right stick turns by time, not by events.
-      input_.pad_look(pad_right_ * static_cast<float>(kPadLookSpeed * step));
+      gamepad_.update(step);
       controls_.update();
       rt_.ads->update(step);
       engine_.frame(step);
@@ -268,8 +278,7 @@ class WindowedGame {
       if (options_.frames && ++frames >= *options_.frames) break;
     }
     controls_.set_listener(nullptr);
-    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
-    pads_.clear();
+    pads_.close_all();
     tell_unsaved();
     if (options_.report_frames) {
       auto s = render::frame_stats(times);
@@ -280,12 +289,22 @@ class WindowedGame {
     return shot_failed_ ? 1 : 0;
   }
 
-  // Each on-screen control shows its key in a corner, once per scene and
-  // between frames (the scene's objects are not being walked then).
+  // Each on-screen control shows its key in a corner, made once per scene and
+  // between frames (the scene's objects are not being walked then), and told
+  // again when the player binds another key.
   void show_key_hints() {
     Scene* scene = engine_.scene();
-    if (!scene || engine_.scene_generation() == hints_set_for_) return;
+    if (!scene) return;
+    const KeyBindings keys = key_host_.bindings();
+    if (keys != shown_keys_) {
+      shown_keys_ = keys;
+      help_set_for_ = ~std::uint64_t{0};
+      if (engine_.scene_generation() == hints_set_for_)
+        for (auto [label, key] : hint_labels_) label->text = game::key_hint(keys, key);
+    }
+    if (engine_.scene_generation() == hints_set_for_) return;
     hints_set_for_ = engine_.scene_generation();
+    hint_labels_.clear();
     std::vector<std::pair<SceneObject*, const char*>> found;
     for (const auto& o : scene->objects())
       for (const auto& [name, key] : game::kKeyHints)
@@ -297,10 +316,16 @@ class WindowedGame {
       rt.offset = {-26, 12};
       rt.size = {52, 22};
       auto& label = hint.add<TextLabel>();
-      label.text = key;
+      label.text = game::key_hint(keys, key);
+      hint_labels_.emplace_back(&label, key);
       label.font_size = 16;
       label.color = {1, 0.9f, 0.3f, 1};
     }
+  }
+
+  static BusGains gains(const game::Settings& s) {
+    return {static_cast<float>(s.master) / 100.0f, static_cast<float>(s.music) / 100.0f,
+            static_cast<float>(s.effects) / 100.0f};
   }
 
   // The player's stored settings; the flags override them for this run.
@@ -318,6 +343,7 @@ class WindowedGame {
     }
     settings_ = s;
     fov_set_for_ = {};
+    if (audio_) audio_->set_gains(gains(s));
     if (!options_.look_given) {
       input_.look_sensitivity = static_cast<float>(s.look) / 100.0f;
       input_.invert_y = s.invert_y;
@@ -359,31 +385,6 @@ class WindowedGame {
     }
   }
 
-  static PadButton pad_button(Uint8 b) {
-    switch (b) {
-      case SDL_CONTROLLER_BUTTON_A:
-        return PadButton::a;
-      case SDL_CONTROLLER_BUTTON_B:
-        return PadButton::b;
-      case SDL_CONTROLLER_BUTTON_X:
-        return PadButton::x;
-      case SDL_CONTROLLER_BUTTON_Y:
-        return PadButton::y;
-      case SDL_CONTROLLER_BUTTON_START:
-        return PadButton::start;
-      case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return PadButton::dpad_up;
-      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return PadButton::dpad_down;
-      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return PadButton::dpad_left;
-      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return PadButton::dpad_right;
-      default:
-        return PadButton::other;
-    }
-  }
-
   int finger_id(SDL_FingerID finger) {
     // Pointer 0 is the mouse; fingers take the ids after it.
     for (std::size_t i = 0; i < fingers_.size(); ++i)
@@ -418,6 +419,8 @@ class WindowedGame {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       bool acts = accept == Accept::all || (accept == Accept::scripted && scripted(e));
+      // A scenario in the window takes no controller's buttons or sticks.
+      if (pads_.handle(e, gamepad_, accept == Accept::all)) continue;
       switch (e.type) {
         case SDL_QUIT:
           if (play) {
@@ -440,8 +443,9 @@ class WindowedGame {
             window_->toggle_fullscreen();
             break;
           }
-          if (!acts || e.key.repeat) break;
-          controls_.key(SDL_GetScancodeName(e.key.keysym.scancode), true);
+          const char* name = SDL_GetScancodeName(e.key.keysym.scancode);
+          if (!acts || (e.key.repeat && !controls_.repeats(name))) break;
+          controls_.key(name, true);
           break;
         }
         case SDL_KEYUP:
@@ -462,40 +466,6 @@ class WindowedGame {
           if (!acts || e.motion.which == SDL_TOUCH_MOUSEID) break;
           Vec2 d = to_pixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
           controls_.mouse_motion(d.x, d.y);
-          break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-          // Hot-plug: a controller plugged in at any time joins.
-          if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-            pads_.push_back(pad);
-            log_info("window: game controller \"", SDL_GameControllerName(pad), "\"");
-          }
-          break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-          for (auto it = pads_.begin(); it != pads_.end(); ++it)
-            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-              SDL_GameControllerClose(*it);
-              pads_.erase(it);
-              pad_left_ = pad_right_ = {};
-              input_.set_pad_stick({});
-              break;
-            }
-          break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-          if (accept != Accept::all) break;
-          auto key = pad_key(pad_button(e.cbutton.button));
-          if (key) controls_.key(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
-          break;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-          if (accept != Accept::all) break;
-          pad_axes_[e.caxis.axis < pad_axes_.size() ? e.caxis.axis : 0] = e.caxis.value;
-          pad_left_ =
-              pad_stick(pad_axes_[SDL_CONTROLLER_AXIS_LEFTX], pad_axes_[SDL_CONTROLLER_AXIS_LEFTY]);
-          pad_right_ = pad_stick(pad_axes_[SDL_CONTROLLER_AXIS_RIGHTX],
-                                 pad_axes_[SDL_CONTROLLER_AXIS_RIGHTY]);
-          input_.set_pad_stick(pad_left_);
           break;
         }
         case SDL_FINGERDOWN:
@@ -578,6 +548,7 @@ class WindowedGame {
   Runtime& rt_;
   const Options& options_;
   Engine& engine_;
+  game::StoredKeyBindings key_host_{engine_};
   PointerInput input_;
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
@@ -595,13 +566,15 @@ class WindowedGame {
   ScenarioRunner* runner_ = nullptr;
   bool devices_used_ = false;
   std::vector<SDL_FingerID> fingers_;
-  std::vector<SDL_GameController*> pads_;
-  std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> pad_axes_{};
-  Vec2 pad_left_{}, pad_right_{};
+  GamepadControls gamepad_{controls_};
+  render::SdlGamepads pads_;
   std::array<std::uint64_t, 4> aspect_set_for_{};
   std::array<std::uint64_t, 2> fov_set_for_{};
   std::uint64_t help_set_for_ = ~std::uint64_t{0};
   std::uint64_t hints_set_for_ = ~std::uint64_t{0};
+  // The key hints made for this scene, each with the key it shows by default.
+  std::vector<std::pair<TextLabel*, const char*>> hint_labels_;
+  KeyBindings shown_keys_ = KeyBindings::defaults();
   bool playing_ = false;  // real play, not a scenario: the settings apply
   bool settings_read_ = false;
   game::Settings settings_;

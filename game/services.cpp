@@ -30,7 +30,11 @@ ph::PointerControls pointer_controls() {
           .escape_operation = "Pausebtn",
           .resume_operation = "resume",
           .play_view = "Gameplayui",
-          .panels = "PanelsUI"};
+          .panels = "PanelsUI",
+          // B presses the one that shows: on the pause panel it plays on.
+          .back_operations = {"resume", "close", "closecoinsbuy", "closestarsbuy", "coinpanelclose",
+                              "starpanelclose", "energypanelclose", "enoughcoinpanelclose",
+                              "exitstore", "closepanel", "CrossButton", "EXIT", "homebtn"}};
 }
 
 std::shared_ptr<ph::SimulatedAds> install_services(ph::Engine& engine) {

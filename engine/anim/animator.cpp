@@ -29,6 +29,8 @@ std::string FieldCodec<AnimState>::read(const nlohmann::json& j, RefResolver& r,
       err = FieldCodec<float>::read(value, r, s.duration);
     else if (key == "loop")
       err = FieldCodec<bool>::read(value, r, s.loop);
+    else if (key == "pose")
+      err = FieldCodec<std::string>::read(value, r, s.pose);
     else if (key == "keys") {
       if (!value.is_array()) return "keys: expected an array";
       for (std::size_t i = 0; i < value.size(); ++i) {
@@ -66,7 +68,7 @@ std::string FieldCodec<AnimState>::read(const nlohmann::json& j, RefResolver& r,
 }
 
 nlohmann::json FieldCodec<AnimState>::write(const AnimState& s) {
-  if (s.duration == 0 && !s.loop && s.keys.empty()) return s.name;
+  if (s.duration == 0 && !s.loop && s.keys.empty() && s.pose.empty()) return s.name;
   nlohmann::json keys = nlohmann::json::array();
   for (const AnimKey& k : s.keys) {
     nlohmann::json key = {{"t", static_cast<double>(k.t)}};
@@ -75,10 +77,12 @@ nlohmann::json FieldCodec<AnimState>::write(const AnimState& s) {
     if (k.scale) key["scale"] = FieldCodec<Vec3>::write(*k.scale);
     keys.push_back(std::move(key));
   }
-  return {{"name", s.name},
-          {"duration", static_cast<double>(s.duration)},
-          {"loop", s.loop},
-          {"keys", std::move(keys)}};
+  nlohmann::json out = {{"name", s.name},
+                        {"duration", static_cast<double>(s.duration)},
+                        {"loop", s.loop},
+                        {"keys", std::move(keys)}};
+  if (!s.pose.empty()) out["pose"] = s.pose;
+  return out;
 }
 
 const AnimState* Animator::find(std::string_view state) const {
@@ -115,8 +119,11 @@ void Animator::on_enable() {
 }
 
 void Animator::update(double dt, double) {
-  if (!current_ || current_->keys.empty()) return;
+  if (!current_) return;
+  // The clock runs for a state of no keys too: a figure's pose follows it.
   time_ += static_cast<float>(dt);
+  if (!current_->loop && current_->duration > 0) time_ = std::min(time_, current_->duration);
+  if (current_->keys.empty()) return;
   float t = time_;
   if (current_->duration > 0) {
     if (current_->loop)

@@ -6,6 +6,8 @@
 //                 { "name": "lift", "duration": 1,
 //                   "keys": [ { "t": 0, "rotation": [0, 0, 0] },
 //                             { "t": 1, "rotation": [0, -95, 0] } ] } ] }
+// A state may name a pose for a jointed figure on the same object ("pose":
+// "sit"); the figure takes it up over the state's duration.
 // play(state) starts a state from its beginning; switching the component on
 // starts its default state. The last state played can be asked for.
 #include <optional>
@@ -31,6 +33,7 @@ struct AnimState {
   float duration = 0;
   bool loop = false;
   std::vector<AnimKey> keys;
+  std::string pose;  // for a Figure on the object: "sit", "pickup", ...
 };
 
 class Animator : public Component {
@@ -45,6 +48,8 @@ class Animator : public Component {
   const std::string& last_state() const { return last_state_; }
   bool has_state(std::string_view state) const;
   float state_time() const { return time_; }
+  // The state playing or last played; null before any.
+  const AnimState* current() const { return current_; }
 
   void on_attach() override;
   void on_enable() override;
@@ -66,8 +71,8 @@ template <>
 struct FieldCodec<AnimState> {
   static constexpr bool is_reference = false;
   static std::string expected() {
-    return "a state name or {\"name\", \"duration\", \"loop\", \"keys\": [{\"t\", \"position\", "
-           "\"rotation\", \"scale\"}]}";
+    return "a state name or {\"name\", \"duration\", \"loop\", \"pose\", \"keys\": [{\"t\", "
+           "\"position\", \"rotation\", \"scale\"}]}";
   }
   static std::string read(const nlohmann::json& j, RefResolver& r, AnimState& out);
   // A state with nothing but a name is written as its name.

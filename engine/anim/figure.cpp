@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/scene_files/type_builder.hpp"
@@ -22,6 +23,7 @@ PH_DESCRIBE_TYPE(Figure) {
   t.field("shoes", &Figure::shoes);
   t.field("skirt", &Figure::skirt);
   t.field("glasses", &Figure::glasses);
+  t.field("bun", &Figure::bun);
   t.field("height", &Figure::height);
   t.field("look_at", &Figure::look_at);
 }
@@ -30,6 +32,8 @@ namespace {
 
 // Metres walked per step.
 constexpr float kStep = 0.72f;
+// Over this speed (m/s) she is walking, whatever she acts.
+constexpr float kMovingSpeed = 0.3f;
 
 SceneObject& joint(SceneObject& parent, const std::string& name, Vec3 at) {
   SceneObject& o = parent.scene().create(name, &parent);
@@ -58,13 +62,6 @@ bool same_pose(const FigurePose& a, const FigurePose& b) {
          std::fabs(a.bob - b.bob) < 1e-4f;
 }
 
-FigureMotion motion_named(const std::string& m) {
-  if (m == "idle") return FigureMotion::idle;
-  if (m == "search") return FigureMotion::search;
-  if (m == "attack") return FigureMotion::attack;
-  return FigureMotion::walk;
-}
-
 Quat pitch(float forwards_degrees) {
   // A rotation about +X takes a hanging limb backwards; forwards is negative.
   return Quat::axis_angle({1, 0, 0}, -forwards_degrees);
@@ -83,7 +80,8 @@ void Figure::build() {
   float k = height > 0.5f && height < 4 ? height / 1.75f : 1.0f;
   auto s = [k](Vec3 v) { return Vec3{v.x * k, v.y * k, v.z * k}; };
   const std::string& n = name;
-  pelvis_ = &joint(root, n + " hips", s({0, 0.93f, 0}));
+  upright_ = &joint(root, n + " upright", {});
+  pelvis_ = &joint(*upright_, n + " hips", s({0, 0.93f, 0}));
   part(*pelvis_, n + " pelvis", "sphere", s({0.34f, 0.2f, 0.24f}), {}, skirt_color);
   if (skirt)
     part(*pelvis_, n + " skirt", "cylinder", s({0.44f, 0.46f, 0.34f}), s({0, -0.16f, 0}),
@@ -93,8 +91,14 @@ void Figure::build() {
   part(*torso_, n + " neck", "cylinder", s({0.09f, 0.1f, 0.09f}), s({0, 0.63f, 0}), skin);
   head_ = &joint(*torso_, n + " neck joint", s({0, 0.66f, 0}));
   part(*head_, n + " head", "sphere", s({0.22f, 0.27f, 0.24f}), s({0, 0.13f, 0.01f}), skin);
-  part(*head_, n + " hair", "sphere", s({0.25f, 0.18f, 0.26f}), s({0, 0.21f, -0.02f}), hair);
-  part(*head_, n + " bun", "sphere", s({0.13f, 0.13f, 0.13f}), s({0, 0.2f, -0.13f}), hair);
+  if (bun) {
+    part(*head_, n + " hair", "sphere", s({0.25f, 0.18f, 0.26f}), s({0, 0.21f, -0.02f}), hair);
+    part(*head_, n + " bun", "sphere", s({0.13f, 0.13f, 0.13f}), s({0, 0.2f, -0.13f}), hair);
+  } else {
+    // Short hair with a fringe over the brow.
+    part(*head_, n + " hair", "sphere", s({0.245f, 0.2f, 0.26f}), s({0, 0.2f, -0.015f}), hair);
+    part(*head_, n + " fringe", "box", s({0.17f, 0.04f, 0.05f}), s({0, 0.235f, 0.1f}), hair);
+  }
   part(*head_, n + " nose", "sphere", s({0.04f, 0.05f, 0.05f}), s({0, 0.12f, 0.125f}), skin);
   if (glasses)
     part(*head_, n + " glasses", "box", s({0.2f, 0.05f, 0.02f}), s({0, 0.15f, 0.12f}),
@@ -148,11 +152,25 @@ void Figure::update(double dt, double) {
   look_ += (want - look_) * std::min(1.0f, step * 6);
 
   FigureInput in;
-  in.motion = motion_named(motion);
+  in.motion = figure_motion_named(motion);
   in.speed = speed_;
   in.stride = stride_;
   in.time = time_;
   in.look = looking ? look_ : 0;
+  // An animation state that names a pose acts it, over the state's time; a
+  // reaction gives way to the legs' walk while she is moving.
+  const Animator* anim = object().get<Animator>();
+  const AnimState* state = anim && anim->live() ? anim->current() : nullptr;
+  bool known = false;
+  FigureMotion acted =
+      state && !state->pose.empty() ? figure_motion_named(state->pose, &known) : FigureMotion::walk;
+  bool reaction = acted == FigureMotion::startled || acted == FigureMotion::angry;
+  if (known && !(reaction && speed_ > kMovingSpeed)) {
+    in.motion = acted;
+    in.time = anim->state_time();
+    in.progress = state->duration > 0 ? anim->state_time() / state->duration : 1.0f;
+  }
+  stand_upright(in.motion != FigureMotion::fall);
   FigurePose next = figure_pose(in);
   // A figure standing still is left alone, so a picture that does not change
   // need not be drawn again.
@@ -160,6 +178,26 @@ void Figure::update(double dt, double) {
   pose_ = next;
   applied_ = true;
   apply();
+}
+
+void Figure::stand_upright(bool upright) {
+  // What tips her object (turned to face something above or below her) does
+  // not tip her off her feet; only a fall does.
+  Quat want{};
+  if (upright) {
+    Quat world = object().rotation();
+    Vec3 f = world.forward();
+    if (f.x * f.x + f.z * f.z > 1e-6f) {
+      Quat level = Quat::axis_angle({0, 1, 0}, std::atan2(f.x, f.z) * 180 / kPi);
+      want = world.conjugate() * level;
+    }
+  }
+  Quat now = upright_->local_rotation();
+  float d = std::fabs(now.x - want.x) + std::fabs(now.y - want.y) + std::fabs(now.z - want.z) +
+            std::fabs(now.w - want.w);
+  float flipped = std::fabs(now.x + want.x) + std::fabs(now.y + want.y) +
+                  std::fabs(now.z + want.z) + std::fabs(now.w + want.w);
+  if (std::min(d, flipped) > 1e-4f) upright_->set_local_rotation(want);
 }
 
 void Figure::apply() {

@@ -20,7 +20,9 @@ class Figure : public Component {
  public:
   std::string name = "figure";  // the parts are named "<name> body", "<name> head", ...
   std::string label;            // shown over the body while aimed at
-  // "walk" (walks, runs or stands by speed), "idle", "search" or "attack".
+  // "walk" (walks, runs or stands by speed), "idle", "search", "attack",
+  // or an act of figure_pose.hpp ("sit", "slump", ...). An Animator on the
+  // same object playing a state with a "pose" acts that pose instead.
   std::string motion = "walk";
   Color top{0.59f, 0.2f, 0.51f, 1};
   Color skirt_color{0.43f, 0.12f, 0.39f, 1};
@@ -30,6 +32,7 @@ class Figure : public Component {
   Color shoes{0.15f, 0.12f, 0.12f, 1};
   bool skirt = true;  // else trousers of the skirt's colour
   bool glasses = false;
+  bool bun = true;       // else short hair
   float height = 1.75f;  // metres, feet to the top of the head
   // What her head turns to while `looking` is set.
   SceneObject* look_at = nullptr;
@@ -44,6 +47,7 @@ class Figure : public Component {
  private:
   void build();
   void apply();
+  void stand_upright(bool upright);
 
   bool built_ = false;
   bool applied_ = false;
@@ -51,6 +55,7 @@ class Figure : public Component {
   Vec3 last_position_{};
   float speed_ = 0, stride_ = 0, time_ = 0, look_ = 0;
   FigurePose pose_;
+  SceneObject* upright_ = nullptr;
   SceneObject* pelvis_ = nullptr;
   SceneObject* torso_ = nullptr;
   SceneObject* head_ = nullptr;

@@ -1,18 +1,39 @@
 #pragma once
+#include <string>
+
 // The joint angles of a walking person, worked out from how fast she goes,
 // how far she has walked and what she is doing. Pure arithmetic, so tests
 // can check a pose without a scene. Angles are in degrees; index 0 is the
 // left side, 1 the right.
 namespace ph {
 
-enum class FigureMotion { idle, walk, search, attack };
+// walk to attack are what the teacher does at play; the rest are the acts
+// of the intros, the endings and the capture. The acts with an end (sit,
+// pickup, fall) are taken up as `progress` goes from 0 to 1; startled,
+// angry and slump hold, moving with `time`.
+enum class FigureMotion {
+  idle,
+  walk,
+  search,
+  attack,
+  sit,       // down onto a seat, hands on the knees
+  pickup,    // bends down to reach the floor and straightens again
+  startled,  // leans back, hands up, one foot back
+  angry,     // leans in, fists shaking
+  fall,      // arms thrown up, legs off the ground (the body is tipped by others)
+  slump,     // held up by the arms, head hanging (a captured boy)
+};
+
+// The motion of that name; `known` is false for a name of none.
+FigureMotion figure_motion_named(const std::string& name, bool* known = nullptr);
 
 struct FigureInput {
   FigureMotion motion = FigureMotion::walk;  // walk: idle, walk or run by speed
   float speed = 0;                           // metres a second over the ground
-  float stride = 0;  // the walking phase in radians: a full turn is two steps
-  float time = 0;    // seconds, for the motions that do not walk
-  float look = 0;    // degrees the head turns to see something (+: to her right, +X)
+  float stride = 0;    // the walking phase in radians: a full turn is two steps
+  float time = 0;      // seconds, for the motions that do not walk
+  float look = 0;      // degrees the head turns to see something (+: to her right, +X)
+  float progress = 1;  // share of an act with an end that is done, 0 to 1
 };
 
 struct FigurePose {
@@ -32,7 +53,15 @@ inline constexpr float kFigureRunSpeed = 3.3f;
 
 FigurePose figure_pose(const FigureInput& in);
 
+// The legs of a 1.75 m figure: hip joint over the floor standing, thigh
+// (hip to knee) and knee to sole.
+inline constexpr float kFigureHipHeight = 0.9f;
+inline constexpr float kFigureThigh = 0.43f;
+inline constexpr float kFigureShin = 0.475f;
+
 // Where a foot is, forwards of the hip (metres), for legs of these lengths.
 float foot_forward(const FigurePose& pose, int side, float thigh, float shin);
+// How far a sole is below the hip joint, for legs of these lengths.
+float foot_drop(const FigurePose& pose, int side, float thigh, float shin);
 
 }  // namespace ph

@@ -40,6 +40,7 @@ void AudioSource::play() {
   if (!live()) return;  // a switched-off source stays silent
   playing_ = true;
   started_at_ = now();
+  ++plays_;
 }
 
 void AudioSource::stop() {

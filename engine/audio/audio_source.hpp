@@ -1,6 +1,7 @@
 #pragma once
 // Plays one clip. It counts as playing for the clip's length in real time,
 // also when no sound device is open, so game logic behaves the same headless.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -21,6 +22,9 @@ class AudioSource : public Component {
   void play();
   void stop();
   bool is_playing() const;
+  // Counts the plays (round past the largest count), so a watcher can tell
+  // a sound played again from one still playing.
+  std::uint32_t plays() const { return plays_; }
   void set_volume(float v);
   // Seconds into the clip, for the mixer.
   double position() const;
@@ -34,6 +38,7 @@ class AudioSource : public Component {
   double now() const;
   const Clip* resolved_ = nullptr;
   bool playing_ = false;
+  std::uint32_t plays_ = 0;
   double started_at_ = 0;
 };
 

@@ -13,8 +13,12 @@
 
 namespace ph {
 
+// Which volume a clip answers to, beside the master volume.
+enum class Bus { effects, music };
+
 struct Clip {
   std::string name;
+  Bus bus = Bus::effects;
   double length = 0;           // seconds
   std::vector<float> samples;  // mono, kSampleRate per second
 };

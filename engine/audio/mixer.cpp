@@ -41,6 +41,11 @@ double gap(double a, double b, bool loop, double length) {
 
 Mixer::Mixer(int rate, int channels) : rate_(std::max(rate, 1)), channels_(std::max(channels, 1)) {}
 
+void Mixer::set_gains(const BusGains& gains) {
+  auto unit = [](float g) { return std::clamp(g, 0.0f, 1.0f); };
+  gains_ = {unit(gains.master), unit(gains.music), unit(gains.effects)};
+}
+
 void Mixer::mix(const Scene* scene, std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.0f);
   if (!scene) {
@@ -91,7 +96,8 @@ void Mixer::add_source(const AudioSource& source, double now, std::span<float> o
   c.seen = position;
   c.seen_time = now;
 
-  float volume = std::clamp(source.volume, 0.0f, 1.0f);
+  float bus = clip->bus == Bus::music ? gains_.music : gains_.effects;
+  float volume = std::clamp(source.volume, 0.0f, 1.0f) * gains_.master * bus;
   std::size_t frames = out.size() / static_cast<std::size_t>(channels_);
   // In clip samples, so that at the clip's own rate every index is whole.
   double start = c.at * kClipRate;

@@ -1,7 +1,8 @@
 #pragma once
 // Mixes the scene's playing sounds into an output buffer at any rate: each
 // playing AudioSource's clip (mono, ClipLibrary::kSampleRate), scaled by its
-// volume, resampled linearly, copied to every channel and clipped to [-1, 1].
+// volume, its bus's gain and the master gain, resampled linearly, copied to
+// every channel and clipped to [-1, 1].
 //
 // Each source keeps a read cursor from one call to the next, so buffers
 // join without clicks; the cursor follows AudioSource::position() again when
@@ -16,6 +17,14 @@ namespace ph {
 class Scene;
 class AudioSource;
 
+// Gains 0..1: the master scales every sound, the others their bus's clips.
+struct BusGains {
+  float master = 1;
+  float music = 1;
+  float effects = 1;
+  bool operator==(const BusGains&) const = default;
+};
+
 class Mixer {
  public:
   // Drift between a cursor and the source's position that forces a resync.
@@ -25,6 +34,9 @@ class Mixer {
 
   int rate() const { return rate_; }
   int channels() const { return channels_; }
+  // Takes effect from the next mix; each gain is clamped to 0..1.
+  void set_gains(const BusGains& gains);
+  const BusGains& gains() const { return gains_; }
 
   // Fills `out` (interleaved, channels() values per frame) with the next
   // out.size() / channels() frames; silence without a scene.
@@ -43,6 +55,7 @@ class Mixer {
 
   int rate_;
   int channels_;
+  BusGains gains_;
   std::uint64_t generation_ = 0;
   const Scene* scene_ = nullptr;
   std::unordered_map<const AudioSource*, Cursor> cursors_;

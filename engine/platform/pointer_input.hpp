@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -47,6 +48,9 @@ struct PointerControls {
   // The canvas of the game's panels: while one of them shows with a button
   // it waits for a click, and play is off.
   std::string panels;
+  // Operations of the buttons that close a panel or go back from it: B on a
+  // controller (Escape) presses the front-most of them that shows.
+  std::vector<std::string> back_operations;
 };
 
 enum class Key { W, A, S, D, Up, Left, Down, Right, Space, E, F, Escape, C, Ctrl };
@@ -90,6 +94,8 @@ class PointerInput {
   // Presses the pause button when it is pressable (focus lost); false if
   // there was none.
   bool pause();
+  // Presses the element's button as a click on it does (on the next frame).
+  void click(const SceneObject& element);
 
   // Call once before each engine frame: lets go of touch controls the scene
   // has hidden since they were pressed and hands the stick to the input.
@@ -128,7 +134,6 @@ class PointerInput {
   }
   void press_named(const std::string& name);
   bool press_bound(const std::string& operation);
-  void click(const SceneObject& element);
   Vec2 keyboard_stick() const;
   void push_stick();
   void push_sneak();

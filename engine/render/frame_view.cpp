@@ -137,7 +137,9 @@ void FrameView::add(MeshKey mesh, const Affine& model, const float color[4], flo
   in.light[2] = lit.lamp[2];
   in.light[3] = lit.sky;
   float depth = dot(model.origin - eye_, forward_) + depth_bias;
-  if (in.color[3] >= 255)
+  if (adding_hand_)
+    pending_hand_.push_back({mesh, depth, in});
+  else if (in.color[3] >= 255)
     pending_opaque_.push_back({mesh, depth, in});
   else
     pending_transparent_.push_back({mesh, depth, in});
@@ -218,8 +220,10 @@ void FrameView::build(Scene& scene, float aspect) {
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
+  in_hand_.clear();
   pending_opaque_.clear();
   pending_transparent_.clear();
+  pending_hand_.clear();
   label_.clear();
   if (listed_scene_ != &scene || built_stamp_ == stamp_) refresh(scene);
   built_stamp_ = stamp_;
@@ -246,6 +250,8 @@ void FrameView::build(Scene& scene, float aspect) {
     if (d.merged) continue;
     const MeshRenderer* mr = d.renderer;
     if (!d.object->active_in_scene() || !mr->live() || mr->color.a <= 0.002f) continue;
+    // What he holds shows only through his own eyes.
+    if (mr->in_hand && !d.object->is_descendant_of(cam)) continue;
     Affine m = model(d);
     float sx = length(m.x), sy = length(m.y), sz = length(m.z);
     if (sx < 1e-6f || sy < 1e-6f || sz < 1e-6f) continue;
@@ -257,7 +263,9 @@ void FrameView::build(Scene& scene, float aspect) {
     }
     float color[4];
     to_floats(mr->color, color);
+    adding_hand_ = mr->in_hand;
     add(mesh_key(shape, bucket), m, color, 0, &d);
+    adding_hand_ = false;
   }
   gather_particles();
 
@@ -280,6 +288,9 @@ void FrameView::build(Scene& scene, float aspect) {
   };
   emit(pending_opaque_, opaque_);
   emit(pending_transparent_, transparent_);
+  std::sort(pending_hand_.begin(), pending_hand_.end(),
+            [](const Pending& a, const Pending& b) { return a.mesh < b.mesh; });
+  emit(pending_hand_, in_hand_);
   find_label(scene);
 }
 

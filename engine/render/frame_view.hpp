@@ -110,6 +110,8 @@ class FrameView {
   const std::vector<Instance>& instances() const { return instances_; }
   const std::vector<Batch>& opaque() const { return opaque_; }
   const std::vector<Batch>& transparent() const { return transparent_; }
+  // What the player holds in his view, drawn last over a cleared depth.
+  const std::vector<Batch>& in_hand() const { return in_hand_; }
   // Where in instances() the ground lies (it casts no shadow).
   std::uint32_t ground_index() const { return ground_index_; }
 
@@ -141,8 +143,9 @@ class FrameView {
   Mat4 view_projection_;
   Vec3 eye_, forward_;
   std::vector<Instance> instances_;
-  std::vector<Batch> opaque_, transparent_;
-  std::vector<Pending> pending_opaque_, pending_transparent_;
+  std::vector<Batch> opaque_, transparent_, in_hand_;
+  std::vector<Pending> pending_opaque_, pending_transparent_, pending_hand_;
+  bool adding_hand_ = false;
   std::string label_;
   Vec3 label_anchor_;
   std::vector<Affine> world_;

@@ -20,6 +20,13 @@ Color disabled(Color c) {
   return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a * 0.5f};
 }
 
+bool has_text(const SceneObject& o) {
+  return std::any_of(o.children().begin(), o.children().end(), [](const SceneObject* c) {
+    const auto* label = c->get<TextLabel>();
+    return c->active_in_scene() && label && label->enabled() && !label->text.empty();
+  });
+}
+
 }  // namespace
 
 void HudPainter::paint(Scene* scene, FrameView& view, const UiLayout& layout,
@@ -29,6 +36,52 @@ void HudPainter::paint(Scene* scene, FrameView& view, const UiLayout& layout,
     paint_canvases(*scene, view, layout, batch);
   }
   if (ads) paint_ads(*ads, layout, batch);
+  if (focus_) paint_focus(*focus_, layout, batch);
+}
+
+void HudPainter::paint_focus(const FocusRing& focus, const UiLayout& layout, UiBatch& batch) {
+  float k = layout.scale();
+  ScreenRect r = focus.rect;
+  // An icon is drawn as the largest square that fits: it is ringed round.
+  const Sprite* icon = focus.sprite.empty() ? nullptr : sprites_.find(focus.sprite);
+  bool round = icon && !icon->sliced;
+  if (round) {
+    float side = std::min(r.w, r.h);
+    r = {r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
+  }
+  auto grown = [&r](float by) {
+    return ScreenRect{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+  };
+  const Sprite* s = sprites_.find("focus");
+  if (!s) {
+    ScreenRect o = grown(4 * k);
+    float t = 3 * k;
+    Color c{1, 0.85f, 0.25f, 1};
+    batch.fill({o.x, o.y, o.w, t}, c);
+    batch.fill({o.x, o.y + o.h - t, o.w, t}, c);
+    batch.fill({o.x, o.y, t, o.h}, c);
+    batch.fill({o.x + o.w - t, o.y, t, o.h}, c);
+    return;
+  }
+  // A dark line round the button, then the bright ring a little apart and a
+  // glow fading outwards from it.
+  const Sprite* circle = round ? sprites_.find("focus round") : nullptr;
+  if (circle) {
+    auto ring = [&](float by, Color c) {
+      float side = (std::min(r.w, r.h) + 2 * by) * SpriteSheet::kCell / SpriteSheet::kInner;
+      batch.rect({r.x + r.w / 2 - side / 2, r.y + r.h / 2 - side / 2, side, side}, circle->cell, c);
+    };
+    ring(17 * k, {1, 0.78f, 0.2f, 0.12f});
+    ring(14 * k, {1, 0.8f, 0.2f, 0.25f});
+    ring(5 * k, {0.05f, 0.04f, 0.02f, 0.6f});
+    ring(9 * k, {1, 0.87f, 0.3f, 1});
+    return;
+  }
+  float corner = std::min(14 * k, std::min(r.w, r.h) / 2 + 8 * k);
+  panel(*s, grown(15 * k), corner + 9 * k, {1, 0.78f, 0.2f, 0.12f}, batch);
+  panel(*s, grown(12 * k), corner + 6 * k, {1, 0.8f, 0.2f, 0.25f}, batch);
+  panel(*s, grown(3 * k), corner * 0.55f, {0.05f, 0.04f, 0.02f, 0.6f}, batch);
+  panel(*s, grown(8 * k), corner + 2 * k, {1, 0.87f, 0.3f, 1}, batch);
 }
 
 void HudPainter::text(std::string_view s, const ScreenRect& box, float size_px,
@@ -85,7 +138,9 @@ void HudPainter::paint_canvases(Scene& scene, FrameView& view, const UiLayout& l
                                 UiBatch& batch) {
   for (const UiElement& e : layout.draw_list(scene)) {
     const SceneObject& o = *e.object;
-    if (const auto* img = o.get<Image>(); img && img->enabled()) image(o, *img, e.rect, batch);
+    if (const auto* img = o.get<Image>();
+        img && img->enabled() && (!img->only_with_text || has_text(o)))
+      image(o, *img, e.rect, batch);
     if (!settings_.map_element.empty() && o.name() == settings_.map_element &&
         e.canvas->object().name() == settings_.map_canvas) {
       // Inside the frame the element's sprite draws.

@@ -2,6 +2,7 @@
 // The 2D layer of a frame, built without touching GL: the label over the
 // aimed-at object, the scene's canvases (images, sprites, text, the
 // mini-map) back to front, and the simulated adverts over everything.
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/render/minimap.hpp"
 #include "engine/render/sprites.hpp"
 #include "engine/render/ui_batch.hpp"
+#include "engine/ui/ui_focus.hpp"
 
 namespace ph {
 class Scene;
@@ -46,6 +48,10 @@ class HudPainter {
         settings_(std::move(settings)),
         map_(settings_.map_layout) {}
 
+  // The button a keyboard or controller has in focus, ringed over
+  // everything; nothing: no ring.
+  void set_focus(std::optional<FocusRing> ring) { focus_ = std::move(ring); }
+
   // Everything 2D for a frame; `scene` and `ads` may be null.
   void paint(Scene* scene, FrameView& view, const UiLayout& layout, const SimulatedAds* ads,
              UiBatch& batch);
@@ -54,6 +60,7 @@ class HudPainter {
   void paint_label(const FrameView& view, const UiLayout& layout, UiBatch& batch);
   void paint_canvases(Scene& scene, FrameView& view, const UiLayout& layout, UiBatch& batch);
   void paint_ads(const SimulatedAds& ads, const UiLayout& layout, UiBatch& batch);
+  void paint_focus(const FocusRing& ring, const UiLayout& layout, UiBatch& batch);
 
   void text(std::string_view text, const ScreenRect& box, float size_px, std::string_view align,
             Color color, UiBatch& batch);
@@ -67,6 +74,7 @@ class HudPainter {
   HudSettings settings_;
   MiniMap map_;
   std::vector<PlacedGlyph> glyphs_;
+  std::optional<FocusRing> focus_;
 };
 
 }  // namespace ph::render

@@ -68,6 +68,8 @@ MeshData mesh_data(MeshKey key) {
       return cylinder_mesh();
     case Shape::quad:
       return quad_mesh();
+    case Shape::rounded:
+      return rounded_mesh();
     case Shape::box:
       break;
   }
@@ -926,7 +928,8 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
   m.scene_valid = true;
   if (scene_shown) {
     stats_.instances = m.view.instances().size();
-    stats_.draws = m.merged_order.size() + m.view.opaque().size() + m.view.transparent().size() + 2;
+    stats_.draws = m.merged_order.size() + m.view.opaque().size() + m.view.transparent().size() +
+                   m.view.in_hand().size() + 2;
   }
   stats_.ui_vertices = m.batch.vertices().size();
   stats_.hud_redrawn = hud_changed;
@@ -957,6 +960,10 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
 void Renderer::set_back_buffer_kept(bool kept) {
   impl_->back_buffer_kept = kept;
   impl_->frame_valid = false;
+}
+
+void Renderer::set_focus_ring(std::optional<FocusRing> ring) {
+  impl_->hud->set_focus(std::move(ring));
 }
 
 void Renderer::forget_frame() {
@@ -1051,6 +1058,13 @@ void Renderer::Impl::draw_scene(bool high, float aspect, GLuint target, PixelSiz
     set_scene_uniforms(scene[0][high]);
     draw_batches(in_sight(view.transparent(), transparent_in_sight));
     glDepthMask(GL_TRUE);
+  }
+  if (!view.in_hand().empty()) {
+    // Over the world whatever stands nearer: a depth of its own.
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    set_scene_uniforms(scene[0][high]);
+    draw_batches(view.in_hand());
   }
   glBindVertexArray(0);
 }

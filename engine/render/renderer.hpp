@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/render/hud.hpp"
+#include "engine/ui/ui_focus.hpp"
 
 namespace ph {
 class Scene;
@@ -70,6 +71,9 @@ class Renderer {
 
   // A whole frame into the current framebuffer; `scene` and `ads` may be null.
   void draw(Scene* scene, const SimulatedAds* ads, int width, int height);
+  // The ring round the focused button in the frames from now on; nothing:
+  // none.
+  void set_focus_ring(std::optional<FocusRing> ring);
   // The sky colour only.
   void clear(int width, int height);
   // Where the window keeps what was drawn across a swap (Window::keeps_frames),

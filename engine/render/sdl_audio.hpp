@@ -8,10 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/mixer.hpp"
+
 namespace ph {
 
 class Scene;
-class Mixer;
 
 namespace render {
 
@@ -31,6 +32,10 @@ class SdlAudio {
   // Call once per frame, after the engine's frame, with that frame's real
   // length: tops the device's queue up with the mix of `scene`.
   void pump(const Scene* scene, double frame_dt);
+  // The volumes, from the next pump on.
+  void set_gains(const BusGains& gains) {
+    if (mixer_) mixer_->set_gains(gains);
+  }
 
  private:
   std::uint32_t device_ = 0;

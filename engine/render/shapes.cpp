@@ -75,6 +75,7 @@ Shape shape_from_name(std::string_view name) {
   if (name == "capsule") return Shape::capsule;
   if (name == "cylinder") return Shape::cylinder;
   if (name == "quad") return Shape::quad;
+  if (name == "rounded") return Shape::rounded;
   return Shape::box;
 }
 
@@ -136,6 +137,37 @@ MeshData capsule_mesh(float cap, int segments, int cap_rings) {
     ring(0.5f * kPi * static_cast<float>(r) / steps, 0.5f - cap, 1);
   MeshData m;
   revolve(m, y, rad, normal, segments);
+  return m;
+}
+
+MeshData rounded_mesh(Vec3 bevel) {
+  MeshData m;
+  // Each corner of the box has three vertices, one on each face that meets
+  // there, with that face's normal: the faces are the quads of those
+  // vertices, the bevels the strips and triangles between them.
+  auto index = [](int corner, int axis) { return static_cast<std::uint16_t>(corner * 3 + axis); };
+  auto sign = [](int corner, int axis) { return (corner >> axis) & 1 ? 1.0f : -1.0f; };
+  for (int c = 0; c < 8; ++c)
+    for (int a = 0; a < 3; ++a) {
+      Vec3 p{}, n{};
+      for (int k = 0; k < 3; ++k) p[k] = sign(c, k) * (0.5f - std::clamp(bevel[k], 0.0f, 0.49f));
+      p[a] = sign(c, a) * 0.5f;
+      n[a] = sign(c, a);
+      add(m, p, n);
+    }
+  for (int a = 0; a < 3; ++a) {
+    const int b = (a + 1) % 3, d = (a + 2) % 3;
+    for (int s = 0; s < 2; ++s) {
+      // The face across axis a on side s, corners in turn round it.
+      const int base = s << a;
+      quad(m, index(base, a), index(base | 1 << b, a), index(base | 1 << b | 1 << d, a),
+           index(base | 1 << d, a));
+      // The edge strips along axis a, between the faces across b and d.
+      for (int e : {s << b | s << d, s << b | (s ^ 1) << d})
+        quad(m, index(e, b), index(e | 1 << a, b), index(e | 1 << a, d), index(e, d));
+    }
+  }
+  for (int c = 0; c < 8; ++c) triangle(m, index(c, 0), index(c, 1), index(c, 2));
   return m;
 }
 

@@ -13,8 +13,8 @@
 
 namespace ph::render {
 
-enum class Shape : std::uint8_t { box, sphere, capsule, cylinder, quad };
-inline constexpr int kShapeCount = 5;
+enum class Shape : std::uint8_t { box, sphere, capsule, cylinder, quad, rounded };
+inline constexpr int kShapeCount = 6;
 
 // Unknown names draw as boxes, so a typo still shows where the thing is.
 Shape shape_from_name(std::string_view name);
@@ -35,6 +35,11 @@ MeshData cylinder_mesh(int segments = 16);
 // share of the whole (0.5 makes a sphere); the renderer picks it from the
 // instance's proportions so that scaled ends stay round.
 MeshData capsule_mesh(float cap, int segments = 16, int cap_rings = 4);
+// A box with its edges and corners cut off by `bevel` along each axis (in
+// the mesh's own units), shaded round: cushions, mattresses, fridges. The
+// unit one bevels an eighth of each side; the static meshes make one per
+// piece with the same bevel in metres, so stretched pieces keep even edges.
+MeshData rounded_mesh(Vec3 bevel = {0.12f, 0.12f, 0.12f});
 // A flat square in the XY plane, with a face on each side so it shows
 // whichever way it is turned.
 MeshData quad_mesh();

@@ -14,7 +14,8 @@ namespace {
 using namespace sdf;
 
 // What the engine draws by itself: the plate behind the aimed-at label, the
-// mini-map's marks and the adverts' close button.
+// mini-map's marks, the adverts' close button and the ring round the button
+// a keyboard or controller has in focus.
 const std::array kEngineDesigns = {
     SpriteDesign{"notice",
                  [](V p) {
@@ -35,6 +36,16 @@ const std::array kEngineDesigns = {
                    return U(seg(p, {-0.34f, -0.34f}, {0.34f, 0.34f}, 0.1f),
                             seg(p, {-0.34f, 0.34f}, {0.34f, -0.34f}, 0.1f));
                  }},
+    SpriteDesign{"focus",
+                 [](V p) {
+                   return std::fabs(box(p, {0, 0}, {0.85f, 0.85f}, 0.5f)) - 0.15f;
+                 },
+                 [](V) { return kNone; }, true, 0.35f},
+    SpriteDesign{"focus round",
+                 [](V p) {
+                   return ring(p, {0, 0}, 0.95f, 0.05f);
+                 },
+                 [](V) { return kNone; }},
 };
 
 void draw(Atlas& atlas, const AtlasRect& cell, const SpriteDesign& d) {

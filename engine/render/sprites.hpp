@@ -36,7 +36,8 @@ struct SpriteDesign {
 
 // The sprites the engine's own drawing uses: "notice" (the plate behind the
 // aimed-at label), "dot" and "arrow" (mini-map marks), "close" (the adverts'
-// close button).
+// close button), "focus" and "focus round" (the ring round the button the
+// keys have in focus, and round a round one).
 std::span<const SpriteDesign> engine_sprite_designs();
 
 class SpriteSheet {

@@ -15,6 +15,11 @@ constexpr float kCell = 2.5f;   // baked light is held this often inside a face,
 constexpr float kEdge = 0.45f;  // and again this far from its edges, for the occlusion
 constexpr int kMaxCells = 16;   // per face edge, for the large gardens
 constexpr float kBuriedProbe = 0.02f;
+constexpr float kBevel = 0.025f;  // metres off a rounded piece's edges
+
+bool mergeable(Shape s) {
+  return s == Shape::box || s == Shape::rounded || s == Shape::cylinder;
+}
 
 // Where along an edge of length `len` the face is cut (shares 0..1): close
 // to both ends, where corners darken, and every few metres between.
@@ -74,8 +79,9 @@ void StaticMeshes::build(FrameView& view) {
     DrawnRenderer& d = drawn[i];
     d.merged = false;
     const MeshRenderer& mr = *d.renderer;
-    if (d.moved || !d.object->active_in_scene() || !mr.live() || mr.color.a < 1 ||
-        mr.shape != "box" || !stands_still(*d.object))
+    const Shape shape = shape_from_name(mr.shape);
+    if (d.moved || !d.object->active_in_scene() || !mr.live() || mr.color.a < 1 || mr.in_hand ||
+        !mergeable(shape) || !stands_still(*d.object))
       continue;
     Affine m = view.model(d);
     if (length(m.x) < 1e-4f || length(m.y) < 1e-4f || length(m.z) < 1e-4f) continue;
@@ -83,7 +89,7 @@ void StaticMeshes::build(FrameView& view) {
     auto [it, fresh] = by_room.try_emplace(room, meshes_.size());
     if (fresh) meshes_.emplace_back();
     occluders_.add(m);
-    meshes_[it->second].members.push_back({i, m, mr.color, occluders_.size() - 1});
+    meshes_[it->second].members.push_back({i, m, mr.color, occluders_.size() - 1, shape});
     d.merged = true;
   }
   occluders_.finish();
@@ -120,6 +126,10 @@ void StaticMeshes::bake_mesh(StaticMesh& mesh, FrameView& view) {
     const DrawnRenderer& d = drawn[mem.renderer];
     const Affine& m = mem.model;
     std::uint8_t color[4] = {byte_of(mem.color.r), byte_of(mem.color.g), byte_of(mem.color.b), 255};
+    if (mem.shape != Shape::box) {
+      shaped(mesh, mem, d, color, by_group[6]);
+      continue;
+    }
     const Vec3 cols[3] = {m.x, m.y, m.z};
     for (int a = 0; a < 3; ++a)
       for (int sign = -1; sign <= 1; sign += 2) {
@@ -195,6 +205,55 @@ void StaticMeshes::bake_mesh(StaticMesh& mesh, FrameView& view) {
     mesh.groups[g].first = static_cast<std::uint32_t>(mesh.indices.size());
     mesh.groups[g].count = static_cast<std::uint32_t>(by_group[g].size());
     mesh.indices.insert(mesh.indices.end(), by_group[g].begin(), by_group[g].end());
+  }
+}
+
+// A rounded box or cylinder: its own mesh laid into the world, light baked
+// at each vertex (the pieces are small, so no finer cells are needed).
+void StaticMeshes::shaped(StaticMesh& mesh, const StaticMesh::Member& mem, const DrawnRenderer& d,
+                          const std::uint8_t color[4], std::vector<std::uint32_t>& out) {
+  const Affine& m = mem.model;
+  const Vec3 len{length(m.x), length(m.y), length(m.z)};
+  MeshData shape;
+  if (mem.shape == Shape::rounded) {
+    const float bevel = std::min({kBevel, len.x / 4, len.y / 4, len.z / 4});
+    shape = rounded_mesh({bevel / len.x, bevel / len.y, bevel / len.z});
+  } else {
+    // Few sides for small round parts: the picture cannot tell, the frame can.
+    shape = cylinder_mesh(len.x + len.z > 1.0f ? 12 : 8);
+  }
+  Vec3 centre = m.origin;
+  auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+  for (const MeshData::Vertex& sv : shape.vertices) {
+    Vec3 p = m.point(sv.position);
+    // Normals through the inverse transpose of a turned, stretched box.
+    Vec3 n =
+        normalized(m.x * (sv.normal.x / (len.x * len.x)) + m.y * (sv.normal.y / (len.y * len.y)) +
+                   m.z * (sv.normal.z / (len.z * len.z)));
+    Received r = bake_->at(p + (centre - p) * 0.02f, n, true);
+    StaticVertex v;
+    v.position = p;
+    v.normal = n;
+    std::copy(color, color + 4, v.color);
+    v.surface[0] = d.layer;
+    v.surface[1] = d.scale;
+    v.surface[2] = r.sun;
+    v.surface[3] = r.ao;
+    v.light[0] = r.lamp[0];
+    v.light[1] = r.lamp[1];
+    v.light[2] = r.lamp[2];
+    v.light[3] = r.sky;
+    mesh.vertices.push_back(v);
+    mesh.lo = {std::min(mesh.lo.x, p.x), std::min(mesh.lo.y, p.y), std::min(mesh.lo.z, p.z)};
+    mesh.hi = {std::max(mesh.hi.x, p.x), std::max(mesh.hi.y, p.y), std::max(mesh.hi.z, p.z)};
+  }
+  // A mirrored model turns the winding inside out.
+  const bool flip = dot(cross(m.x, m.y), m.z) < 0;
+  for (std::size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
+    std::uint32_t a = first + shape.indices[i], b = first + shape.indices[i + 1],
+                  c = first + shape.indices[i + 2];
+    if (flip) std::swap(b, c);
+    out.insert(out.end(), {a, b, c});
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The scene's boxes that stand still (walls, floors, fixed furniture),
+// The scene's boxes that stand still (walls, floors, fixed furniture, and
+// their rounded boxes and cylinders: cushions, legs, handles),
 // merged once per scene into one mesh per room, with their light baked into
 // the vertices: sun or shade, sky, ambient occlusion and the rooms' lamps.
 // Faces buried in another box (a wall's end inside its neighbour, a lining
@@ -47,6 +48,7 @@ struct StaticMesh {
     Affine model;
     Color color;
     std::size_t box;  // into the occluders
+    Shape shape = Shape::box;
   };
   std::vector<Member> members;
 };
@@ -71,6 +73,8 @@ class StaticMeshes {
 
  private:
   void bake_mesh(StaticMesh& mesh, FrameView& view);
+  void shaped(StaticMesh& mesh, const StaticMesh::Member& mem, const DrawnRenderer& d,
+              const std::uint8_t color[4], std::vector<std::uint32_t>& out);
 
   Vec3 sun_;
   Occluders occluders_;

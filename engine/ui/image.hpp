@@ -12,6 +12,8 @@ class Image : public Component {
  public:
   Color color{};
   std::string sprite;
+  // A backdrop for text: drawn only while a child's label has text to show.
+  bool only_with_text = false;
 
   void set_color(Color c) { color = Color::clamped(c.r, c.g, c.b, c.a); }
 };

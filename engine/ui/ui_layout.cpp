@@ -36,8 +36,11 @@ void collect(const UiLayout& layout, const Canvas& canvas, const SceneObject& o,
 // Every visible UI object of the scene, back to front.
 std::vector<UiElement> ordered(const UiLayout& layout, const Scene& scene) {
   std::vector<const Canvas*> canvases;
+  // By type name: a scene holds thousands of objects, and a cast of each of
+  // their components costs more than the rest of a menu's layout.
   for (const auto& o : scene.objects())
-    if (const auto* c = o->get<Canvas>(); c && ui_visible(*o)) canvases.push_back(c);
+    if (const auto* c = static_cast<const Canvas*>(o->get(Canvas::kTypeName)); c && ui_visible(*o))
+      canvases.push_back(c);
   // Stable: equal orders keep scene order.
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
@@ -99,6 +102,36 @@ const SceneObject* UiLayout::element_at(
     if ((button && button->pressable()) || blocks(o) || (also_takes && also_takes(o))) return &o;
   }
   return nullptr;
+}
+
+std::vector<UiElement> UiLayout::reachable_buttons(const Scene& scene) const {
+  std::vector<UiElement> all = ordered(*this, scene);
+  std::vector<UiElement> out;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const auto* button = all[i].object->get<Button>();
+    if (!button || !button->pressable()) continue;
+    const ScreenRect& r = all[i].rect;
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    // As element_at() and hit_test() judge a press there, on the list at hand.
+    const SceneObject* top = nullptr;
+    for (std::size_t j = all.size(); j-- > 0;) {
+      if (!all[j].rect.contains(cx, cy)) continue;
+      const SceneObject& o = *all[j].object;
+      const auto* b = o.get<Button>();
+      if ((b && b->pressable()) || blocks(o)) {
+        top = &o;
+        break;
+      }
+    }
+    const Button* reached = nullptr;
+    for (const SceneObject* o = top; o; o = o->parent())
+      if (const auto* b = o->get<Button>(); b && b->live()) {
+        reached = b;
+        break;
+      }
+    if (reached == button) out.push_back(all[i]);
+  }
+  return out;
 }
 
 Button* UiLayout::hit_test(const Scene& scene, float x, float y) const {

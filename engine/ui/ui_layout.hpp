@@ -74,6 +74,10 @@ class UiLayout {
       const Scene& scene, float x, float y,
       const std::function<bool(const SceneObject&)>& also_takes = nullptr) const;
 
+  // Every pressable button that a press at its centre reaches, back to front:
+  // what a keyboard or a game controller may move to and press.
+  std::vector<UiElement> reachable_buttons(const Scene& scene) const;
+
  private:
   int width_;
   int height_;

@@ -23,6 +23,7 @@ PH_DESCRIBE_TYPE(Canvas) {
 PH_DESCRIBE_TYPE(Image) {
   t.field("color", &Image::color);
   t.field("sprite", &Image::sprite);
+  t.field("only_with_text", &Image::only_with_text);
 }
 
 PH_DESCRIBE_TYPE(TextLabel) {

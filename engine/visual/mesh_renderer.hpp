@@ -11,7 +11,8 @@ namespace ph {
 class MeshRenderer : public Component {
   PH_COMPONENT(MeshRenderer)
  public:
-  // "box", "sphere", "capsule", "cylinder" or "quad" (a flat square facing +Z).
+  // "box", "sphere", "capsule", "cylinder", "quad" (a flat square facing +Z) or
+  // "rounded" (a box with bevelled edges).
   std::string shape = "box";
   Color color{0.8f, 0.8f, 0.8f, 1};
   Vec3 size{1, 1, 1};  // in the object's local space
@@ -20,6 +21,9 @@ class MeshRenderer : public Component {
   std::string label;
   // A name from scenes/materials.json; empty draws the plain colour.
   std::string material;
+  // Held in the player's view: drawn after the world over a depth of its
+  // own, so it never sinks into a wall he stands against.
+  bool in_hand = false;
 };
 
 // A warm lamp for the windowed picture: it lights what is near it and casts

@@ -13,6 +13,7 @@ PH_DESCRIBE_TYPE(MeshRenderer) {
   t.field("offset", &MeshRenderer::offset);
   t.field("label", &MeshRenderer::label);
   t.field("material", &MeshRenderer::material);
+  t.field("in_hand", &MeshRenderer::in_hand);
 }
 
 PH_DESCRIBE_TYPE(SkinnedMeshRenderer) {

@@ -1,6 +1,8 @@
 #include "game/art/sprite_table.hpp"
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "engine/render/sprite_geometry.hpp"
 
@@ -295,6 +297,105 @@ const std::array kDesigns = {
                              [](V p) {
                                return circle(p, {0, -0.36f}, 0.12f);
                              }},
+    // The find-objects mode's checklist: one icon for each thing hidden in
+    // the house.
+    ph::render::SpriteDesign{
+        "item_spider",
+        [](V p) {
+          float d = U(circle(p, {0, -0.12f}, 0.3f), circle(p, {0, 0.3f}, 0.18f));
+          for (int i = 0; i < 4; ++i) {
+            const float y = 0.14f - 0.2f * static_cast<float>(i);
+            const float knee = 0.5f + 0.06f * static_cast<float>(i % 2);
+            const float foot = y + (i < 2 ? 0.34f : -0.42f) - 0.06f;
+            const float side = p.x < 0 ? -1.0f : 1.0f;
+            const V q{p.x * side, p.y};
+            d = U(d, seg(q, {0.12f, y - 0.1f}, {knee, y + 0.12f}, 0.05f));
+            d = U(d, seg(q, {knee, y + 0.12f}, {0.84f, foot}, 0.045f));
+          }
+          return d;
+        },
+        [](V p) {
+          return U(circle(p, {-0.07f, 0.36f}, 0.05f), circle(p, {0.07f, 0.36f}, 0.05f));
+        }},
+    ph::render::SpriteDesign{
+        "item_cake",
+        [](V p) {
+          float d = box(p, {0, -0.4f}, {0.72f, 0.3f}, 0.06f);
+          d = U(d, box(p, {0, 0.06f}, {0.5f, 0.2f}, 0.05f));
+          d = U(d, seg(p, {0, 0.26f}, {0, 0.58f}, 0.05f));
+          return U(d, circle(p, {0, 0.74f}, 0.1f));
+        },
+        [](V p) {
+          // Icing running down the lower tier.
+          float d = box(p, {0, -0.16f}, {0.72f, 0.06f});
+          for (int i = 0; i < 4; ++i)
+            d = U(d, circle(p, {-0.54f + 0.36f * static_cast<float>(i), -0.24f}, 0.09f));
+          return d;
+        }},
+    // A table-tennis bat: a round blade on a short handle.
+    ph::render::SpriteDesign{
+        "item_bat",
+        [](V p) {
+          return U(circle(p, {0.14f, 0.22f}, 0.58f), seg(p, {-0.2f, -0.2f}, {-0.6f, -0.7f}, 0.16f));
+        },
+        [](V p) {
+          // The rubber face, a rim short of the edge.
+          return U(ring(p, {0.14f, 0.22f}, 0.42f, 0.035f),
+                   seg(p, {-0.3f, -0.34f}, {-0.58f, -0.68f}, 0.05f));
+        }},
+    ph::render::SpriteDesign{"item_football",
+                             [](V p) {
+                               return circle(p, {0, 0}, 0.82f);
+                             },
+                             [](V p) {
+                               std::vector<V> corners;
+                               float d = kNone;
+                               for (int i = 0; i < 5; ++i) {
+                                 const float a =
+                                     ph::kPi / 2 + static_cast<float>(i) * 2 * ph::kPi / 5;
+                                 const V c{0.26f * std::cos(a), 0.26f * std::sin(a)};
+                                 corners.push_back(c);
+                                 d = U(d, seg(p, c, c * 2.6f, 0.04f));
+                               }
+                               return U(d, poly(p, corners));
+                             }},
+    // A medicine bottle with a cross on its label.
+    ph::render::SpriteDesign{
+        "item_medicine",
+        [](V p) {
+          return U(box(p, {0, -0.22f}, {0.46f, 0.58f}, 0.14f),
+                   box(p, {0, 0.5f}, {0.32f, 0.18f}, 0.05f));
+        },
+        [](V p) {
+          return U(box(p, {0, -0.22f}, {0.26f, 0.08f}), box(p, {0, -0.22f}, {0.08f, 0.26f}));
+        }},
+    // A spray can with a puff of paint leaving the nozzle.
+    ph::render::SpriteDesign{"item_spray",
+                             [](V p) {
+                               float d = box(p, {-0.15f, -0.28f}, {0.32f, 0.58f}, 0.08f);
+                               d = U(d, box(p, {-0.15f, 0.4f}, {0.2f, 0.12f}, 0.04f));
+                               d = U(d, box(p, {-0.1f, 0.58f}, {0.09f, 0.07f}, 0.02f));
+                               d = U(d, circle(p, {0.3f, 0.66f}, 0.07f));
+                               d = U(d, circle(p, {0.52f, 0.52f}, 0.08f));
+                               return U(d, circle(p, {0.56f, 0.8f}, 0.08f));
+                             },
+                             [](V p) {
+                               return box(p, {-0.15f, -0.26f}, {0.32f, 0.2f});
+                             }},
+    // A mouse seen from the side: nose to the left, tail curling up.
+    ph::render::SpriteDesign{
+        "item_mouse",
+        [](V p) {
+          float d = circle(p, {0.12f, -0.2f}, 0.42f);
+          d = U(d, circle(p, {-0.36f, -0.28f}, 0.26f));
+          d = U(d, circle(p, {-0.62f, -0.36f}, 0.11f));
+          d = U(d, circle(p, {-0.26f, 0.06f}, 0.18f));
+          d = U(d, seg(p, {0.5f, -0.38f}, {0.8f, -0.16f}, 0.045f));
+          return U(d, seg(p, {0.8f, -0.16f}, {0.72f, 0.3f}, 0.045f));
+        },
+        [](V p) {
+          return U(circle(p, {-0.46f, -0.2f}, 0.05f), circle(p, {-0.26f, 0.06f}, 0.08f));
+        }},
     ph::render::SpriteDesign{"item_pillow",
                              [](V p) {
                                return box(p, {0, 0}, {0.82f, 0.52f}, 0.32f);

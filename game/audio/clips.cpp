@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "engine/audio/clip_library.hpp"
 
 namespace game {
 
+using ph::Bus;
+using ph::Clip;
 using ph::fade;
 using ph::synth_clip;
 using ph::tone;
@@ -52,11 +55,13 @@ void register_clips() {
     double local = std::fmod(t, 0.5);
     return local < 0.06 ? 0.4f * white(n) * fade(local, 0.06) : 0.0f;
   }));
-  clips.add(synth_clip("music", 8.0, [](double t, double, std::mt19937&) {
+  Clip music = synth_clip("music", 8.0, [](double t, double, std::mt19937&) {
     static constexpr double kNotes[] = {262, 330, 392, 330, 294, 349, 440, 349};
     double hz = kNotes[static_cast<int>(t * 2) % 8];
     return 0.12f * tone(t, hz) * fade(std::fmod(t, 0.5), 0.6);
-  }));
+  });
+  music.bus = Bus::music;  // the music volume's; every other clip is an effect
+  clips.add(std::move(music));
 }
 
 }  // namespace game

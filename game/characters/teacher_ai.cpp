@@ -371,8 +371,10 @@ bool TeacherAI::open_door_ahead(Vec3 pos, Vec3 next) {
   if (!hit || !is_closed_door(hit->collider->object())) return false;
   SceneObject& door = hit->collider->object();
   if (auto* a = door.get<Animator>()) a->play("dooranim");
-  if (SceneObject* sound = find("open"))
+  if (SceneObject* sound = find("open")) {
+    sound->set_position(door.position());  // heard, and captioned, from the door
     if (auto* a = sound->get<AudioSource>()) a->play();
+  }
   log_info("teacher: opens the door at ", door.position().x, " ", door.position().z);
   door_wait_until_ = time().time() + kDoorSwing;
   return true;

@@ -40,7 +40,9 @@ bool open_door(ph::Scene& scene, ph::KeyValueStore& store, ph::SceneObject* door
   if (anim == "dor0") {
     store.set_string(keys::anim, "default");
     play_animation(door, "dooranim");
-    play_sound(scene.find("open"));
+    ph::SceneObject* sound = scene.find("open");
+    if (sound && door) sound->set_position(door->position());  // heard from the door
+    play_sound(sound);
     return true;
   }
   if (anim == "main") {

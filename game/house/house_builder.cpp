@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "game/house/house_objects.hpp"
 #include "game/house/room_walls.hpp"
@@ -18,9 +19,22 @@ constexpr double kLiningSeam = 0.01;
 constexpr double kSkirtingHeight = 0.1, kSkirtingDepth = 0.02;
 constexpr double kFrameWidth = 0.07, kFrameDepth = 0.02;
 constexpr double kRoofPitch = 30, kRoofThickness = 0.16, kEaves = 0.45;
+constexpr double kLeanPitch = 18;  // a wing's single slope
 constexpr Rgba kTrimColor{236, 232, 222, 255};
 constexpr Rgba kRoofColor{150, 72, 52, 255};
 constexpr Rgba kRidgeColor{110, 52, 40, 255};
+// The dressing: ceiling lights, curtains, pictures and rugs (seen only).
+constexpr Rgba kFittingRim{190, 160, 90, 255};
+constexpr Rgba kFittingGlow{255, 244, 214, 255};
+constexpr Rgba kCurtainRail{120, 90, 60, 255};
+constexpr Rgba kPictureFrame{96, 66, 40, 255};
+constexpr double kCurtainWidth = 0.36, kCurtainDepth = 0.05;
+constexpr double kPictureWidth = 0.7, kPictureHeight = 0.52;
+
+Rgba scaled(const Rgba& c, double k) {
+  auto f = [k](int v) { return std::clamp(static_cast<int>(std::lround(v * k)), 0, 255); };
+  return {f(c[0]), f(c[1]), f(c[2]), c[3]};
+}
 const char* const kRoofMaterial = "roof tiles";
 
 // Local +X of an object turned by `yaw` degrees about Y.
@@ -56,11 +70,11 @@ class Parts {
   }
   // Seen only: a renderer without a collider, so the rules never meet it.
   void trim(const std::string& name, V3 world_center, V3 size, const Rgba& color,
-            const std::string& material = {}, V3 rotation = {}) {
+            const std::string& material = {}, V3 rotation = {}, const std::string& shape = "box") {
     json o = {{"name", name}, {"position", to_json(world_center - origin_)}};
     if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) o["rotation"] = to_json(rotation);
     json r = {{"type", "MeshRenderer"},
-              {"shape", "box"},
+              {"shape", shape},
               {"color", to_json(color)},
               {"size", to_json(size)}};
     if (!material.empty()) r["material"] = material;
@@ -114,6 +128,7 @@ class Builder {
     for (const Stairs& s : p_.stairs) out.push_back(stairs(s));
     for (const Area& a : p_.outside) out.push_back(area(a));
     if (json r = roof(); !r.is_null()) out.push_back(std::move(r));
+    wing_roofs(out);
     return out;
   }
 
@@ -143,24 +158,140 @@ class Builder {
       }
     for (const Door& d : p_.doors)
       if (d.from == r.name) door_frame(d, y, parts);
+    dress(r, origin, parts);
     return {{"name", r.name},
             {"position", to_json(origin)},
             {"components", lamps(r)},
             {"children", parts.take()}};
   }
 
-  // Warm lamps under the ceiling, one for every 7 m of a long room, for the
-  // windowed picture only.
-  json lamps(const Room& r) const {
+  // Where a room's lamps hang, local to the room's object.
+  std::vector<V3> lamp_spots(const Room& r) const {
     const bool long_x = r.rect.x.length() >= r.rect.z.length();
     const double length = long_x ? r.rect.x.length() : r.rect.z.length();
     const auto n = static_cast<int>(std::ceil(length / 7));
+    std::vector<V3> out;
+    for (int i = 0; i < n; ++i) {
+      double along = length * ((i + 0.5) / n - 0.5);
+      out.push_back({long_x ? along : 0, p_.ceiling_height - 0.35, long_x ? 0 : along});
+    }
+    return out;
+  }
+
+  // What makes a room read at a glance: a light fitting on the ceiling over
+  // each lamp, curtains at the windows, pictures and a rug where the plan
+  // asks for them. All of it is seen only.
+  void dress(const Room& r, const V3& origin, Parts& parts) {
+    const double y = origin.y, ceiling = y + p_.ceiling_height;
+    int n = 0;
+    for (const V3& at : lamp_spots(r)) {
+      const std::string k = " light " + std::to_string(++n);
+      // Flush with the ceiling, well above the lamp, so the lamp still lights
+      // the ceiling round it.
+      parts.trim(r.name + k + " rim", {origin.x + at.x, ceiling - 0.015, origin.z + at.z},
+                 {0.46, 0.03, 0.46}, kFittingRim, "metal", {}, "cylinder");
+      parts.trim(r.name + k + " shade", {origin.x + at.x, ceiling - 0.065, origin.z + at.z},
+                 {0.38, 0.08, 0.38}, kFittingGlow, {}, {}, "cylinder");
+    }
+    if (r.curtains)
+      for (std::size_t i = 0; i < p_.windows.size(); ++i)
+        if (p_.windows[i].room == r.name) curtains(r, p_.windows[i], i, *r.curtains, parts);
+    pictures(r, y, parts);
+    if (r.rug) {
+      const double rx = std::min(r.rect.x.length() * 0.55, 3.4);
+      const double rz = std::min(r.rect.z.length() * 0.55, 3.4);
+      const V3 c{r.rect.x.middle(), y, r.rect.z.middle()};
+      parts.trim(r.name + " rug", c + V3{0, 0.006, 0}, {rx, 0.01, rz}, scaled(*r.rug, 0.7),
+                 "carpet");
+      parts.trim(r.name + " rug middle", c + V3{0, 0.008, 0}, {rx - 0.24, 0.01, rz - 0.24}, *r.rug,
+                 "carpet");
+    }
+  }
+
+  // Into the room from the lining of side `s`.
+  double inward(Side s) const { return s == Side::south || s == Side::west ? 1 : -1; }
+
+  void curtains(const Room& r, const Window& w, std::size_t index, const Rgba& color,
+                Parts& parts) {
+    const double y = p_.floor_y(r);
+    const double face = side_line(r.rect, w.side) + inward(w.side) * (t_ + kCurtainDepth);
+    const double top = y + p_.window_top + 0.18, bottom = y + p_.window_sill - 0.15;
+    const std::string base = r.name + " " + w.name + " " + std::to_string(index + 1) + " curtain";
+    const double rail_len = w.width + 2 * kCurtainWidth + 0.1;
+    const V3 rail_size = runs_along_x(w.side) ? V3{rail_len, 0.03, 0.03} : V3{0.03, 0.03, rail_len};
+    parts.trim(base + " rail", on_wall(w.side, w.at, face, top + 0.02), rail_size, kCurtainRail,
+               "wood");
+    for (int side = 0; side < 2; ++side) {
+      const double sign = side == 0 ? -1 : 1;
+      const double centre = w.at + sign * (w.width / 2 + kCurtainWidth / 2 - 0.08);
+      // Three folds, each a little in or out of the others.
+      for (int f = 0; f < 3; ++f) {
+        const double fold = kCurtainWidth / 3;
+        const double along = centre + (f - 1) * fold;
+        const double depth = face + inward(w.side) * (f == 1 ? 0.015 : -0.005);
+        V3 size = runs_along_x(w.side) ? V3{fold + 0.02, top - bottom, kCurtainDepth}
+                                       : V3{kCurtainDepth, top - bottom, fold + 0.02};
+        parts.trim(base + " " + std::to_string(side + 1) + " fold " + std::to_string(f + 1),
+                   on_wall(w.side, along, depth, (top + bottom) / 2), size,
+                   scaled(color, f == 1 ? 1.0 : 0.88), "fabric");
+      }
+    }
+  }
+
+  // Framed pictures on the walls that have the longest stretches without a
+  // door or window, one for each colour in the plan.
+  void pictures(const Room& r, double y, Parts& parts) {
+    if (r.pictures.empty()) return;
+    struct Spot {
+      Side side;
+      Span free;
+    };
+    std::vector<Spot> spots;
+    for (Side s : kSides) {
+      Span along = side_span(r.rect, s);
+      along = {along.lo + t_ + 0.5, along.hi - t_ - 0.5};
+      if (along.length() <= 0) continue;
+      std::vector<Span> holes;
+      for (const Opening& o : openings(p_, r, s))
+        holes.push_back({o.along.lo - 0.3, o.along.hi + 0.3});
+      Span best{0, 0};
+      for (const Span& piece : subtract(along, holes))
+        if (piece.length() > best.length()) best = piece;
+      if (best.length() >= kPictureWidth + 0.3) spots.push_back({s, best});
+    }
+    std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) {
+      return a.free.length() > b.free.length();
+    });
+    for (std::size_t i = 0; i < r.pictures.size() && i < spots.size(); ++i) {
+      const Spot& sp = spots[i];
+      const double wall = side_line(r.rect, sp.side) + inward(sp.side) * t_;
+      const double cy = y + 1.7;
+      const bool along_x = runs_along_x(sp.side);
+      auto flat = [&](double w, double h, double d) { return along_x ? V3{w, h, d} : V3{d, h, w}; };
+      const std::string base = r.name + " picture " + std::to_string(i + 1);
+      const Rgba& c = r.pictures[i];
+      const double at = sp.free.middle();
+      parts.trim(base + " frame", on_wall(sp.side, at, wall + inward(sp.side) * 0.015, cy),
+                 flat(kPictureWidth, kPictureHeight, 0.03), kPictureFrame, "wood");
+      parts.trim(base, on_wall(sp.side, at, wall + inward(sp.side) * 0.032, cy),
+                 flat(kPictureWidth - 0.1, kPictureHeight - 0.1, 0.005), c);
+      // A low hill and a sun: enough to read as a painting from across the room.
+      parts.trim(base + " hill", on_wall(sp.side, at, wall + inward(sp.side) * 0.036, cy - 0.09),
+                 flat(kPictureWidth - 0.1, 0.14, 0.004), scaled(c, 0.6));
+      parts.trim(base + " sun",
+                 on_wall(sp.side, at + 0.14, wall + inward(sp.side) * 0.036, cy + 0.08),
+                 {0.09, 0.004, 0.09}, {250, 236, 170, 255}, {},
+                 along_x ? V3{90, 0, 0} : V3{0, 0, 90}, "cylinder");
+    }
+  }
+
+  // Warm lamps under the ceiling, one for every 7 m of a long room, for the
+  // windowed picture only.
+  json lamps(const Room& r) const {
     const double range =
         std::clamp(std::min(r.rect.x.length(), r.rect.z.length()) * 0.6 + 3.5, 4.5, 7.0);
     json out = json::array();
-    for (int i = 0; i < n; ++i) {
-      double along = length * ((i + 0.5) / n - 0.5);
-      V3 at{long_x ? along : 0, p_.ceiling_height - 0.35, long_x ? 0 : along};
+    for (const V3& at : lamp_spots(r)) {
       out.push_back({{"type", "Light"},
                      {"offset", to_json(at)},
                      {"range", std::round(range * 10) / 10},
@@ -288,6 +419,37 @@ class Builder {
       any = true;
     }
     if (!any) return nullptr;
+    return gable_roof("Roof", box, top);
+  }
+
+  // Lower rooms with nothing over them (a one-storey wing) get a roof of
+  // their own: a single slope falling away from the taller part of the
+  // house where they lean on it, else a gabled one like the house's.
+  void wing_roofs(json& out) {
+    double top = -1e9;
+    for (const Room& r : p_.rooms) top = std::max(top, p_.floor_y(r) + p_.wall_height());
+    for (const Room& r : p_.rooms) {
+      const double y = p_.floor_y(r);
+      if (y + p_.wall_height() >= top - kEpsilon) continue;
+      bool covered = false;
+      std::optional<Side> leans;
+      for (const Room& q : p_.rooms) {
+        if (p_.floor_y(q) <= y + kEpsilon) continue;
+        if (overlaps(q.rect, r.rect)) covered = true;
+        for (Side s : kSides) {
+          if (std::abs(side_line(q.rect, opposite(s)) - side_line(r.rect, s)) > kEpsilon) continue;
+          auto shared = overlap(side_span(q.rect, opposite(s)), side_span(r.rect, s));
+          if (shared && shared->length() > kEpsilon && !leans) leans = s;
+        }
+      }
+      if (covered) continue;
+      const std::string name = r.name + " roof";
+      out.push_back(leans ? lean_to_roof(name, r.rect, y + p_.wall_height(), *leans)
+                          : gable_roof(name, r.rect, y + p_.wall_height()));
+    }
+  }
+
+  json gable_roof(const std::string& name, Rect box, double top) {
     box.x = {box.x.lo - t_, box.x.hi + t_};
     box.z = {box.z.lo - t_, box.z.hi + t_};
     const bool ridge_x = box.x.length() >= box.z.length();
@@ -311,10 +473,10 @@ class Builder {
       V3 size_flat{ridge_x ? length + 2 * kEaves : slope, kRoofThickness,
                    ridge_x ? slope : length + 2 * kEaves};
       V3 rotation = ridge_x ? V3{-sign * pitch, 0, 0} : V3{0, 0, -sign * pitch};
-      parts.trim(std::string("Roof slope ") + (side == 0 ? "1" : "2"), at, size_flat, tile,
-                 kRoofMaterial, rotation);
+      parts.trim(name + " slope " + (side == 0 ? "1" : "2"), at, size_flat, tile, kRoofMaterial,
+                 rotation);
     }
-    parts.trim("Roof ridge", {origin.x, top + rise + kRoofThickness, origin.z},
+    parts.trim(name + " ridge", {origin.x, top + rise + kRoofThickness, origin.z},
                ridge_x ? V3{length + 2 * kEaves, 0.14, 0.2} : V3{0.2, 0.14, length + 2 * kEaves},
                kRidgeColor);
     // Gable ends: steps narrowing to the ridge.
@@ -329,11 +491,55 @@ class Builder {
         V3 c = ridge_x ? V3{at_end, top + (y0 + y1) / 2, across}
                        : V3{across, top + (y0 + y1) / 2, at_end};
         V3 sz = ridge_x ? V3{t_, y1 - y0, 2 * half} : V3{2 * half, y1 - y0, t_};
-        parts.trim("Roof gable " + std::to_string(end + 1) + " " + std::to_string(i + 1), c, sz,
+        parts.trim(name + " gable " + std::to_string(end + 1) + " " + std::to_string(i + 1), c, sz,
                    p_.facade_color, p_.facade_material);
       }
     }
-    return {{"name", "Roof"}, {"position", to_json(origin)}, {"children", parts.take()}};
+    return {{"name", name}, {"position", to_json(origin)}, {"children", parts.take()}};
+  }
+
+  // One slope from the wall on `high` (where the wing meets the taller
+  // house) down across the wing, overhanging its far wall.
+  json lean_to_roof(const std::string& name, Rect box, double top, Side high) {
+    box.x = {box.x.lo - t_, box.x.hi + t_};
+    box.z = {box.z.lo - t_, box.z.hi + t_};
+    const bool across_x = !runs_along_x(high);  // a west or east wall: the slope runs along x
+    const double hi_at = side_line(box, high), lo_at = side_line(box, opposite(high));
+    const double dir = lo_at > hi_at ? 1 : -1;
+    const double width = std::abs(lo_at - hi_at);
+    const Span along = across_x ? box.z : box.x;
+    const double rise = std::min(width * std::tan(kLeanPitch * kDegToRad), 2.0);
+    const double pitch = std::atan2(rise, width);
+    const double run = width + kEaves;
+    const double centre = hi_at + dir * run / 2;
+    const double drop = rise * (run / 2) / width;  // below the high edge at the centre
+    const double lift = kRoofThickness / 2 / std::cos(pitch);
+    const V3 origin{box.x.middle(), top, box.z.middle()};
+    Parts parts(origin);
+    const double deg = -dir * pitch * kRadToDeg;
+    const V3 at = across_x ? V3{centre, top + rise - drop + lift, along.middle()}
+                           : V3{along.middle(), top + rise - drop + lift, centre};
+    const double slope = run / std::cos(pitch);
+    parts.trim(name + " slope", at,
+               across_x ? V3{slope, kRoofThickness, along.length() + 2 * kEaves}
+                        : V3{along.length() + 2 * kEaves, kRoofThickness, slope},
+               kRoofColor, kRoofMaterial, across_x ? V3{0, 0, deg} : V3{deg, 0, 0});
+    // The two open ends, stepped down in the facade's colour.
+    const int steps = std::max(1, static_cast<int>(std::ceil(rise / 0.25)));
+    for (int end = 0; end < 2; ++end) {
+      const double at_end = end == 0 ? along.lo + t_ / 2 : along.hi - t_ / 2;
+      for (int i = 0; i < steps; ++i) {
+        const double y0 = rise * i / steps, y1 = rise * (i + 1) / steps;
+        const double reach = width * (1 - (i + 0.5) / steps);
+        const double mid = hi_at + dir * reach / 2;
+        V3 c =
+            across_x ? V3{mid, top + (y0 + y1) / 2, at_end} : V3{at_end, top + (y0 + y1) / 2, mid};
+        V3 sz = across_x ? V3{reach, y1 - y0, t_} : V3{t_, y1 - y0, reach};
+        parts.trim(name + " gable " + std::to_string(end + 1) + " " + std::to_string(i + 1), c, sz,
+                   p_.facade_color, p_.facade_material);
+      }
+    }
+    return {{"name", name}, {"position", to_json(origin)}, {"children", parts.take()}};
   }
 
   json stairs(const Stairs& s) {

@@ -4,6 +4,7 @@
 #include "game/house/register_house_generator.hpp"
 
 #include "engine/scene_files/generators.hpp"
+#include "game/house/furniture.hpp"
 #include "game/house/house_builder.hpp"
 #include "game/house/house_plan.hpp"
 
@@ -39,10 +40,17 @@ std::optional<json> generate(const json& request, const GeneratorContext& contex
   return build_house(*plan);
 }
 
+std::optional<json> furniture(const json& request, const GeneratorContext&, std::string& error) {
+  auto piece = build_furniture(request, error);
+  if (!piece) return std::nullopt;
+  return json::array({std::move(*piece)});
+}
+
 }  // namespace
 
 void register_house_generator(GeneratorRegistry& generators) {
   generators.add("house", generate);
+  generators.add("furniture", furniture);
 }
 
 }  // namespace ph::house

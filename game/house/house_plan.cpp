@@ -21,6 +21,20 @@ std::string kind_of(const json& j) {
   return "an object";
 }
 
+constexpr const char* kColorShape = "expected [r, g, b] or [r, g, b, a] with whole numbers 0-255";
+
+bool read_rgba(const json& v, Rgba& out) {
+  bool good = v.is_array() && (v.size() == 3 || v.size() == 4);
+  Rgba c{0, 0, 0, 255};
+  for (std::size_t i = 0; good && i < v.size(); ++i) {
+    const json& e = v[i];
+    good = e.is_number_integer() && e.get<std::int64_t>() >= 0 && e.get<std::int64_t>() <= 255;
+    if (good) c[i] = static_cast<int>(e.get<std::int64_t>());
+  }
+  if (good) out = c;
+  return good;
+}
+
 // Reads the fields of one JSON object, collecting what is wrong under a
 // readable path such as rooms[2] "Kitchen".
 class Entry {
@@ -114,17 +128,34 @@ class Entry {
   void color(const char* key, Rgba& out, bool required = true) {
     const json* v = get(key, required);
     if (!v) return;
-    bool good = v->is_array() && (v->size() == 3 || v->size() == 4);
-    Rgba c{0, 0, 0, 255};
-    for (std::size_t i = 0; good && i < v->size(); ++i) {
-      const json& e = (*v)[i];
-      good = e.is_number_integer() && e.get<std::int64_t>() >= 0 && e.get<std::int64_t>() <= 255;
-      if (good) c[i] = static_cast<int>(e.get<std::int64_t>());
-    }
-    if (good)
+    if (!read_rgba(*v, out)) fail(key, kColorShape);
+  }
+
+  void color(const char* key, std::optional<Rgba>& out) {
+    const json* v = get(key, false);
+    if (!v) return;
+    Rgba c{};
+    if (read_rgba(*v, c))
       out = c;
     else
-      fail(key, "expected [r, g, b] or [r, g, b, a] with whole numbers 0-255");
+      fail(key, kColorShape);
+  }
+
+  // A list of colours, each as color() reads it.
+  void colors(const char* key, std::vector<Rgba>& out) {
+    const json* v = get(key, false);
+    if (!v) return;
+    if (!v->is_array()) {
+      fail(key, "expected a list of colours, got " + kind_of(*v));
+      return;
+    }
+    for (std::size_t i = 0; i < v->size(); ++i) {
+      Rgba c{};
+      if (read_rgba((*v)[i], c))
+        out.push_back(c);
+      else
+        fail(std::string(key) + "[" + std::to_string(i) + "]", kColorShape);
+    }
   }
 
   void side(const char* key, Side& out) {
@@ -276,7 +307,10 @@ std::optional<Plan> read_plan(const nlohmann::json& doc, std::vector<std::string
     Room r;
     e.name(r.name);
     e.only({"name", "floor", "x", "z", "wall_color", "floor_color", "wall_material",
-            "floor_material"});
+            "floor_material", "rug", "curtains", "pictures"});
+    e.color("rug", r.rug);
+    e.color("curtains", r.curtains);
+    e.colors("pictures", r.pictures);
     e.text("wall_material", r.wall_material, false);
     e.text("floor_material", r.floor_material, false);
     e.text("floor", r.floor);

@@ -34,6 +34,10 @@ struct Room {
   Rgba floor_color{};
   // Names from scenes/materials.json for the windowed picture; may be empty.
   std::string wall_material, floor_material;
+  // Dressing, seen only: a rug in the middle, curtains at the windows and
+  // framed pictures on walls without openings (one for each colour).
+  std::optional<Rgba> rug, curtains;
+  std::vector<Rgba> pictures;
 };
 
 // A place outside at ground level: a garden or the road.

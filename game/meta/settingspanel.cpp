@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
@@ -20,6 +23,10 @@ PH_DESCRIBE_TYPE(settingspanel) {
   t.op("close", &settingspanel::close);
   t.op("step", &settingspanel::step);
   t.op("reset", &settingspanel::reset);
+  t.field("key_rows", &settingspanel::key_rows);
+  t.field("key_note", &settingspanel::key_note);
+  t.op("choose_key", &settingspanel::choose_key);
+  t.op("reset_keys", &settingspanel::reset_keys);
 }
 
 namespace {
@@ -81,13 +88,20 @@ std::string settingspanel::row_text(const Settings& s, int row) {
   return text;
 }
 
+std::string settingspanel::key_row_text(const ph::KeyBindings& b, ph::DesktopAction a) {
+  return std::string(ph::action_title(a)) + ": " + b.key(a);
+}
+
 void settingspanel::open() {
+  choosing_ = -1;
+  say("");
   show_values();
   set_active(back, false);
   set_active(panel, true);
 }
 
 void settingspanel::close() {
+  choosing_ = -1;
   set_active(panel, false);
   set_active(back, true);
 }
@@ -140,7 +154,55 @@ void settingspanel::reset() {
   show_values();
 }
 
+void settingspanel::choose_key(int row) {
+  if (row < 0 || row >= static_cast<int>(ph::kDesktopActions)) return;
+  choosing_ = row;
+  show_values();
+  say("Press a key for " +
+      std::string(ph::action_title(ph::kAllDesktopActions[static_cast<std::size_t>(row)])) +
+      " (Escape backs out)");
+}
+
+void settingspanel::key_chosen(const std::string& name) {
+  if (choosing_ < 0) return;
+  auto action = ph::kAllDesktopActions[static_cast<std::size_t>(choosing_)];
+  choosing_ = -1;
+  say(rebind_key(store(), action, name));
+  show_values();
+}
+
+void settingspanel::cancel_choice() {
+  if (choosing_ < 0) return;
+  auto action = ph::kAllDesktopActions[static_cast<std::size_t>(choosing_)];
+  choosing_ = -1;
+  say(std::string(ph::action_title(action)) + " keeps its key");
+  show_values();
+}
+
+void settingspanel::reset_keys() {
+  choosing_ = -1;
+  write_key_bindings(store(), ph::KeyBindings::defaults());
+  say("Every key is back to its default");
+  show_values();
+}
+
+void settingspanel::say(const std::string& text) {
+  if (!key_note) return;
+  if (auto* label = key_note->get<ph::TextLabel>()) label->text = text;
+}
+
 void settingspanel::show_values() {
+  const ph::KeyBindings b = read_key_bindings(store());
+  for (std::size_t i = 0; i < key_rows.size() && i < ph::kDesktopActions; ++i) {
+    ph::SceneObject* row = key_rows[i];
+    if (!row || row->children().empty()) continue;
+    auto* label = row->children().front()->get<ph::TextLabel>();
+    if (!label) continue;
+    ph::DesktopAction a = ph::kAllDesktopActions[i];
+    label->text = static_cast<int>(i) == choosing_
+                      ? std::string(ph::action_title(a)) + ": press a key"
+                      : key_row_text(b, a);
+  }
   Settings s = read_settings(store());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ph::SceneObject* row = rows[i];
@@ -148,6 +210,64 @@ void settingspanel::show_values() {
     if (auto* label = row->children().front()->get<ph::TextLabel>())
       label->text = row_text(s, static_cast<int>(i));
   }
+}
+
+namespace {
+
+std::string shown(const std::string& key) {
+  return key == "Escape" ? "Esc" : key;
+}
+
+}  // namespace
+
+std::string desktop_help(const ph::KeyBindings& b) {
+  using A = ph::DesktopAction;
+  std::string walk;
+  bool letters = true;
+  for (A a : {A::forward, A::left, A::back, A::right}) letters = letters && b.key(a).size() == 1;
+  for (A a : {A::forward, A::left, A::back, A::right})
+    walk += (walk.empty() || letters ? "" : "/") + b.key(a);
+  // Escape pauses whatever key Pause has.
+  std::string pause = shown(b.key(A::pause));
+  if (pause != "Esc") pause += "/Esc";
+  return "Mouse: look   Click/" + shown(b.key(A::use)) + ": use   Right click/" +
+         shown(b.key(A::open)) + ": open   " + walk + ": walk   " + shown(b.key(A::jump)) +
+         ": jump   " + pause + ": pause";
+}
+
+std::string key_hint(const ph::KeyBindings& b, std::string_view default_hint) {
+  const ph::KeyBindings defaults = ph::KeyBindings::defaults();
+  for (ph::DesktopAction a : ph::kAllDesktopActions)
+    if (shown(defaults.key(a)) == default_hint) return shown(b.key(a));
+  return std::string(default_hint);
+}
+
+ph::KeyBindings StoredKeyBindings::bindings() {
+  std::vector<std::string> bad;
+  ph::KeyBindings b = read_key_bindings(engine_.store(), &bad);
+  for (const std::string& key : bad)
+    if (told_.insert(key + "=" + engine_.store().get_string(key)).second)
+      ph::log_warn("settings: \"", key, "\" held \"", engine_.store().get_string(key),
+                   "\", a key the game cannot use there; using the default keys for it");
+  return b;
+}
+
+settingspanel* StoredKeyBindings::choosing_panel() {
+  ph::Scene* scene = engine_.scene();
+  if (!scene) return nullptr;
+  for (const auto& o : scene->objects())
+    if (auto* p = o->get<settingspanel>();
+        p && p->choosing_key() && p->panel && p->panel->active_in_scene())
+      return p;
+  return nullptr;
+}
+
+void StoredKeyBindings::key_chosen(const std::string& name) {
+  if (settingspanel* p = choosing_panel()) p->key_chosen(name);
+}
+
+void StoredKeyBindings::choice_cancelled() {
+  if (settingspanel* p = choosing_panel()) p->cancel_choice();
 }
 
 }  // namespace game

@@ -7,8 +7,11 @@ namespace game {
 void register_stage_types(ph::TypeRegistry& types) {
   PH_ADD_TYPE(types, finishpoint);
   PH_ADD_TYPE(types, footstepfps);
+  PH_ADD_TYPE(types, HandModel);
+  PH_ADD_TYPE(types, HeldTool);
   PH_ADD_TYPE(types, buttonScript);
   PH_ADD_TYPE(types, capturereplay);
+  PH_ADD_TYPE(types, Captions);
   PH_ADD_TYPE(types, Gameover);
   PH_ADD_TYPE(types, msgbox);
   PH_ADD_TYPE(types, raycastescript);

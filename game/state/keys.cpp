@@ -21,6 +21,7 @@ bool is_lasting(std::string_view key) {
        {difficulty, practice, set_look, set_invert_y, set_fov, set_master, set_music, set_effects,
         set_fullscreen, set_captions, set_simulated_ads, set_saved})
     if (key == k) return true;
+  if (key.starts_with(set_key_prefix)) return true;
   // A level unlock, written without leading zeros.
   if (!key.starts_with(level_prefix)) return false;
   const std::string_view digits = key.substr(level_prefix.size());

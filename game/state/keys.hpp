@@ -51,6 +51,9 @@ inline constexpr std::string_view set_fullscreen = "set_fullscreen";
 inline constexpr std::string_view set_captions = "set_captions";
 inline constexpr std::string_view set_simulated_ads = "set_simads";
 inline constexpr std::string_view set_saved = "set_saved";
+// A desktop key binding: the prefix and the action's id ("set_key_jump"),
+// holding the key's name; missing is the default key.
+inline constexpr std::string_view set_key_prefix = "set_key_";
 
 // Whether `key` is lasting game state: the store commits a frame that changed
 // one with a full sync, as its loss would take back progress or money.

@@ -1,5 +1,7 @@
 #include "game/state/settings.hpp"
 
+#include <optional>
+
 #include "engine/core/key_value_store.hpp"
 #include "game/state/keys.hpp"
 
@@ -79,6 +81,64 @@ void write_settings(ph::KeyValueStore& store, const Settings& s) {
     store.set_int(k.key, plain(k.key) ? v : v + 1);
   }
   store.set_int(keys::set_saved, 1);
+}
+
+std::string key_binding_key(ph::DesktopAction a) {
+  return std::string(keys::set_key_prefix) + std::string(ph::action_id(a));
+}
+
+ph::KeyBindings read_key_bindings(const ph::KeyValueStore& store, std::vector<std::string>* bad) {
+  ph::KeyBindings b = ph::KeyBindings::defaults();
+  for (ph::DesktopAction a : ph::kAllDesktopActions) {
+    const std::string key = key_binding_key(a);
+    const std::string& raw = store.get_string(key);
+    if (raw.empty()) continue;
+    auto name = ph::canonical_key_name(raw);
+    bool taken = false;
+    for (ph::DesktopAction before : ph::kAllDesktopActions) {
+      if (before == a) break;
+      if (name && b.key(before) == *name) taken = true;
+    }
+    if (!name || (*name == "Escape" && a != ph::DesktopAction::pause) || taken) {
+      if (bad) bad->push_back(key);
+      continue;
+    }
+    b.set(a, *name);
+  }
+  // A default that a stored key took leaves two actions on one key: the
+  // defaults, then, for all.
+  for (ph::DesktopAction a : ph::kAllDesktopActions)
+    if (b.action_of(b.key(a)) != a) return ph::KeyBindings::defaults();
+  return b;
+}
+
+void write_key_bindings(ph::KeyValueStore& store, const ph::KeyBindings& bindings) {
+  for (ph::DesktopAction a : ph::kAllDesktopActions)
+    store.set_string(key_binding_key(a), bindings.key(a));
+}
+
+std::string rebind_key(ph::KeyValueStore& store, ph::DesktopAction action, const std::string& key) {
+  auto name = ph::canonical_key_name(key);
+  const std::string title(ph::action_title(action));
+  if (!name) return "The game does not know the key \"" + key + "\"";
+  if (*name == "Escape" && action != ph::DesktopAction::pause)
+    return "Escape is kept for pausing and backing out: " + title + " stays on " +
+           read_key_bindings(store).key(action);
+  ph::KeyBindings b = read_key_bindings(store);
+  const std::string old = b.key(action);
+  if (old == *name) return title + " stays on " + old;
+  std::optional<ph::DesktopAction> other = b.action_of(*name);
+  if (other && old == "Escape")
+    return *name + " is " + std::string(ph::action_title(*other)) +
+           "'s key, and Escape cannot go there: choose a free key";
+  b.set(action, *name);
+  std::string said = title + " is now on " + *name;
+  if (other) {
+    b.set(*other, old);
+    said += "; " + std::string(ph::action_title(*other)) + " took " + old + " in exchange";
+  }
+  write_key_bindings(store, b);
+  return said;
 }
 
 }  // namespace game

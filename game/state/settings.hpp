@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/desktop_controls.hpp"
+
 namespace ph {
 class KeyValueStore;
 }
@@ -50,5 +52,18 @@ extern const SettingFlag kSettingFlags[5];
 // named in `bad` (if given) and reads as its default.
 Settings read_settings(const ph::KeyValueStore& store, std::vector<std::string>* bad = nullptr);
 void write_settings(ph::KeyValueStore& store, const Settings& settings);
+
+// The desktop key bindings, a lasting key per action holding the key's name.
+// A name the game does not know, Escape (it backs out of choosing) or a key
+// another action holds already reads as the action's default, named in `bad`.
+std::string key_binding_key(ph::DesktopAction a);
+ph::KeyBindings read_key_bindings(const ph::KeyValueStore& store,
+                                  std::vector<std::string>* bad = nullptr);
+void write_key_bindings(ph::KeyValueStore& store, const ph::KeyBindings& bindings);
+
+// Binds `key` to `action`. A key another action held goes to it in exchange
+// for this action's old key, and the answer says so; Escape is refused, as
+// it backs out of choosing. Returns what the player is told.
+std::string rebind_key(ph::KeyValueStore& store, ph::DesktopAction action, const std::string& key);
 
 }  // namespace game

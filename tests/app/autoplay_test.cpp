@@ -63,6 +63,25 @@ TEST(Autoplay, NamesTheStepAndTheReasonWhenATargetIsGone) {
   EXPECT_NE(r.reason.find("\"trap\""), std::string::npos) << r.reason;
 }
 
+TEST(Autoplay, TakesTheFreeEnergyPackWhenTheMeterIsEmpty) {
+  test::GameWorld world;
+  // An empty meter and no bottle: the stage starts with the player stopped
+  // and the out-of-energy panel up.
+  world.engine->store().set_int("bar", 7);
+  world.engine->store().set_int("ebottle", 0);
+  ASSERT_TRUE(world.load("scene2"));
+  app::AutoplayResult r = play(world);
+  ASSERT_TRUE(r.done()) << r.summary();
+  EXPECT_FALSE(world.object("energypopup").active_self());
+}
+
+TEST(Autoplay, StartsAStageAtNormalSpeedAfterOneLeftPaused) {
+  test::GameWorld world;
+  world.engine->time().set_time_scale(0.001);  // as the pause panel leaves it
+  app::AutoplayResult r = app::autoplay_scene(*world.engine, "scene2", {});
+  EXPECT_TRUE(r.done()) << r.summary();
+}
+
 TEST(Autoplay, RefusesASceneThatIsNoStage) {
   test::GameWorld world;
   ASSERT_TRUE(world.load("smoke"));
@@ -85,6 +104,17 @@ TEST(AutoplayProgram, ExitsZeroWhenTheStageIsDoneAndOneWithTheReasonWhenNot) {
   auto windowed = test::run_prankhouse({"--autoplay"});
   EXPECT_EQ(windowed.exit_code, 2);
   EXPECT_NE(windowed.err.find("--autoplay runs headless"), std::string::npos) << windowed.err;
+}
+
+TEST(AutoplayProgram, KeepsOutOfTheHuntingTeachersSight) {
+  // With the teacher hunting (the same seed, the same patrol), the bot keeps
+  // out of her sight through stages that once caught it within half a minute.
+  for (const char* stage : {"scene2", "scene9"}) {
+    auto hunted = test::run_prankhouse(
+        {"--headless", "--autoplay", "--autoplay-teacher", "--seed", "1", "--scene", stage});
+    EXPECT_EQ(hunted.exit_code, 0) << hunted.out << hunted.err;
+    EXPECT_NE(hunted.out.find(std::string(stage) + ": done in "), std::string::npos) << hunted.out;
+  }
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
     // What happens at which frame; the frame times wobble as a window's do.
     const double times[] = {0.016, 0.021, 0.013, 0.034, 0.017};
     for (int i = 0; i < 900; ++i) {
-      if (i == 470) controls.mouse_button(MouseButton::left, true, 640, 619);  // OK
-      if (i == 471) controls.mouse_button(MouseButton::left, false, 640, 619);
+      if (i == 470) controls.mouse_button(MouseButton::left, true, 640, 569);  // OK
+      if (i == 471) controls.mouse_button(MouseButton::left, false, 640, 569);
       if (i == 530) controls.mouse_button(MouseButton::left, true, 1150, 510);  // SKIP
       if (i == 531) controls.mouse_button(MouseButton::left, false, 1150, 510);
       if (i == 560) controls.key("w", true);
@@ -72,6 +72,18 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
       if (i == 690) controls.focus_lost();  // W and D let go, as the window does
       if (i == 700) controls.key("W", false);
       if (i == 720) controls.key("D", false);
+      // Paused, behind an advert: Return shows the focus on its close button
+      // and closes it; Shift+Tab and Tab go round to RESUME; Return presses it.
+      if (i == 725 || i == 726) controls.key("Return", i == 725);
+      if (i == 728 || i == 729) controls.key("Return", i == 728);
+      if (i == 732) controls.key("Left Shift", true);
+      if (i == 733 || i == 734) controls.key("Tab", i == 733);
+      if (i == 735) controls.key("left shift", false);
+      if (i == 736 || i == 737) controls.key("Tab", i == 736);
+      if (i == 740 || i == 741) controls.key("Return", i == 740);
+      if (i == 742) {
+        EXPECT_EQ(engine.scene()->find("pausepanel"), nullptr) << "not resumed";
+      }
       if (i == 760) controls.mouse_button(MouseButton::right, true, 300, 300);
       if (i == 800) controls.mouse_button(MouseButton::right, false, 300, 300);
       controls.update();
@@ -83,8 +95,9 @@ TEST(RecordedPlay, AWindowStyleSessionReplaysTwiceToItsEnd) {
   std::string text = read(file);
   EXPECT_EQ(text.rfind("# recorded by prankhouse --record (test)", 0), 0u) << text;
   for (const char* line :
-       {"\nseed ", "\nscene scene1\n", "\nkey W down\n", "\nclick 640 619 down\n", "\nmouse 7 -1\n",
-        "\nclick 300 300 right up\n", "\nframetime 0.034\n"})
+       {"\nseed ", "\nscene scene1\n", "\nkey W down\n", "\nclick 640 569 down\n", "\nmouse 7 -1\n",
+        "\nclick 300 300 right up\n", "\nframetime 0.034\n", "\nkey \"Left Shift\" down\n",
+        "\nkey Return down\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
   // The player walked, or the replay proves little.
   ASSERT_GT(ended.size(), 2u);
@@ -165,7 +178,7 @@ TEST_F(InputCommands, KeysAndClicksActAsTheWindowsDo) {
   auto r =
       run("scene scene1\n"
           "run 7.3\n"
-          "click 640 619\n"  // the objective panel's OK
+          "click 640 569\n"  // the objective panel's OK
           "frames 1\n"
           "expect active objectivepanel 0\n"
           "run 1\n"
@@ -235,7 +248,7 @@ TEST_F(InputCommands, BadArgumentsNameWhatIsWrong) {
     const char* error;
   };
   const Case cases[] = {
-      {"key Q down", "key: unknown key \"Q\"; the keys are W, A, S, D"},
+      {"key Blorp down", "key: unknown key \"Blorp\"; the keys are W, A, S, D"},
       {"key W pressed", "key wants down or up"},
       {"mouse 1 x", "mouse wants DX DY"},
       {"click left 10", "click wants X Y in pixels of a 1280x720 view"},

@@ -35,5 +35,38 @@ TEST(SettingsRestart, APanelChangeSurvivesAndABadValueFallsBack) {
   EXPECT_EQ(second.exit_code, 0) << second.out << second.err;
 }
 
+// A key chosen in the panel acts after a restart; a binding spoilt meanwhile
+// reads as its default, and the log names it.
+TEST(SettingsRestart, AReboundKeySurvivesAndABadOneFallsBack) {
+  test::TempDir dir;
+  const std::string store = (dir.path() / "settings.db").string();
+  auto first = test::run_prankhouse({"--headless", "--store", store, "--scenario",
+                                     dir.write("a.txt",
+                                               "scene MAINSCREEN\n"
+                                               "press settingsbtn\n"
+                                               "press settingskey8\n"  // pause
+                                               "key P down\n"
+                                               "key P up\n"
+                                               "setstr set_key_jump Blorp\n")
+                                         .string()});
+  ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+  auto second = test::run_prankhouse({"--headless", "--store", store, "--scenario",
+                                      dir.write("b.txt",
+                                                "scene scene1\n"
+                                                "run 7.3\n"
+                                                "press ok\n"
+                                                "run 1\n"
+                                                "press skipbutton\n"
+                                                "frames 2\n"
+                                                "ads none\n"
+                                                "key P down\n"
+                                                "key P up\n"
+                                                "frames 2\n"
+                                                "expect active pausepanel 1\n")
+                                          .string()});
+  EXPECT_EQ(second.exit_code, 0) << second.out << second.err;
+  EXPECT_NE(second.err.find("\"set_key_jump\" held \"Blorp\""), std::string::npos) << second.err;
+}
+
 }  // namespace
 }  // namespace ph

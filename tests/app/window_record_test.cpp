@@ -25,7 +25,7 @@ game=$!
 win=$(xdotool search --sync --name "Prank House" | head -1)
 xdotool windowfocus --sync "$win" || true
 sleep 8
-xdotool mousemove --window "$win" 640 619 click 1
+xdotool mousemove --window "$win" 640 569 click 1
 sleep 1
 xdotool mousemove --window "$win" 1150 510 click 1
 sleep 1.5
@@ -59,7 +59,7 @@ TEST(WindowRecord, RealKeysAndMouseInTheWindowReplayHeadlessToTheSameEnd) {
   std::string text = read(rec);
   for (const char* line :
        {"\nscene scene1\n", "\nkey W down\n", "\nkey W up\n", "\nclick 1150 510 down\n",
-        "\nclick 640 619 down\n", "\nmouse ", "\nexpect position "})
+        "\nclick 640 569 down\n", "\nmouse ", "\nexpect position "})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
   // The file ends with the window's end state as expectations.
   auto replay = test::run_prankhouse({"--headless", "--scenario", rec.string()});
@@ -77,7 +77,7 @@ TEST(WindowRecord, InputCommandsActTheSameInTheWindowAsHeadless) {
                                 "frametime 0.05\n"
                                 "scene scene1\n"
                                 "run 7.3\n"
-                                "click 640 619\n"
+                                "click 640 569\n"
                                 "frames 1\n"
                                 "run 1\n"
                                 "click 1150 510\n"
@@ -102,6 +102,18 @@ TEST(WindowRecord, InputCommandsActTheSameInTheWindowAsHeadless) {
                                 "active pausepanel\n"
                                 "focus lost\n"
                                 "frames 2\n"
+                                "active pausepanel\n"
+                                "key Down down\n"
+                                "key Down up\n"
+                                "focus\n"
+                                "key \"Left Shift\" down\n"
+                                "key Tab down\n"
+                                "key Tab up\n"
+                                "key \"Left Shift\" up\n"
+                                "focus\n"
+                                "key Return down\n"
+                                "key Return up\n"
+                                "frames 2\n"
                                 "active pausepanel\n");
   auto headless = test::run_prankhouse({"--headless", "--scenario", scenario.string()});
   ASSERT_EQ(headless.exit_code, 0) << headless.err;
@@ -111,6 +123,11 @@ TEST(WindowRecord, InputCommandsActTheSameInTheWindowAsHeadless) {
       headless.out.find("active pausepanel = 1\nactive pausepanel = 0\nactive pausepanel = 1"),
       std::string::npos)
       << "Escape pauses and resumes, and focus lost pauses: " << headless.out;
+  EXPECT_NE(headless.out.find("focus = restartbtn\nfocus = resumebtn\nactive pausepanel = 0"),
+            std::string::npos)
+      << "the keys move the pause panel's focus (shown since Escape resumed) and Return "
+         "resumes: "
+      << headless.out;
   // The system's GL and X libraries keep memory past exit (see the smoke test).
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string no_leak_check = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";

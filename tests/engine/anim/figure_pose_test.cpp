@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ph {
@@ -78,6 +79,81 @@ TEST(FigurePose, BadSpeedStandsStill) {
   EXPECT_EQ(figure_pose(in).hip[0], 0);
   in.speed = -3;
   EXPECT_EQ(figure_pose(in).hip[0], 0);
+}
+
+// How high the lower sole is over the floor, for a figure whose soles touch
+// it standing.
+float sole_height(const FigurePose& p) {
+  float drop = std::max(foot_drop(p, 0, kFigureThigh, kFigureShin),
+                        foot_drop(p, 1, kFigureThigh, kFigureShin));
+  return kFigureThigh + kFigureShin + p.bob - drop;
+}
+
+TEST(FigurePose, ActsKeepASoleOnTheFloorAndLookTheirPart) {
+  struct Case {
+    FigureMotion motion;
+    float time, progress;
+    bool (*looks)(const FigurePose&);
+  };
+  const Case cases[] = {
+      // Sat: hips down to a seat, thighs level, shins upright.
+      {FigureMotion::sit, 1, 1,
+       [](const FigurePose& p) {
+         return p.bob < -0.35f && p.hip[0] > 80 && std::fabs(p.hip[0] - p.knee[0]) < 5;
+       }},
+      // Half-way down to the floor the body is bent well over.
+      {FigureMotion::pickup, 0.8f, 0.4f, [](const FigurePose& p) { return p.lean > 45; }},
+      {FigureMotion::startled, 1, 1,
+       [](const FigurePose& p) { return p.lean < -5 && p.shoulder[0] > 90 && p.hip[0] < 0; }},
+      {FigureMotion::angry, 0.3f, 1,
+       [](const FigurePose& p) { return p.lean > 0 && p.shoulder[0] > 70 && p.elbow[0] > 60; }},
+      {FigureMotion::slump, 2, 1,
+       [](const FigurePose& p) {
+         return p.head_pitch > 20 && p.shoulder[0] > 120 && p.knee[0] > 20;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.motion));
+    FigureInput in;
+    in.motion = c.motion;
+    in.time = c.time;
+    in.progress = c.progress;
+    EXPECT_TRUE(c.looks(figure_pose(in)));
+    for (float t = 0; t < 3; t += 0.25f) {
+      in.time = t;
+      in.progress = t / 3;
+      EXPECT_NEAR(sole_height(figure_pose(in)), 0, 1e-4f) << "at " << t;
+    }
+  }
+}
+
+TEST(FigurePose, ActsWithAnEndStartAndFinishStanding) {
+  for (FigureMotion m : {FigureMotion::sit, FigureMotion::pickup, FigureMotion::fall}) {
+    FigureInput in;
+    in.motion = m;
+    in.progress = 0;
+    FigurePose start = figure_pose(in);
+    EXPECT_NEAR(start.hip[0], 0, 1e-4f);
+    EXPECT_NEAR(start.lean, 0, 1e-4f);
+    EXPECT_NEAR(start.bob, 0, 1e-4f);
+  }
+  // The pickup straightens up again; a sit stays sat.
+  FigureInput in;
+  in.motion = FigureMotion::pickup;
+  in.progress = 1;
+  EXPECT_NEAR(figure_pose(in).lean, 0, 1e-4f);
+  in.motion = FigureMotion::sit;
+  in.progress = 5;  // past the end holds the end
+  EXPECT_LT(figure_pose(in).bob, -0.35f);
+}
+
+TEST(FigurePose, MotionsByName) {
+  bool known = false;
+  EXPECT_EQ(figure_motion_named("sit", &known), FigureMotion::sit);
+  EXPECT_TRUE(known);
+  EXPECT_EQ(figure_motion_named("startled", &known), FigureMotion::startled);
+  EXPECT_EQ(figure_motion_named("dance", &known), FigureMotion::walk);
+  EXPECT_FALSE(known);
 }
 
 }  // namespace

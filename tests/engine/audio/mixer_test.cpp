@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_source.hpp"
@@ -30,6 +31,10 @@ class MixerTest : public ::testing::Test {
     clips.add(synth_clip("mixer.tune", 8.0, [](double t, double, std::mt19937&) {
       return 0.12f * tone(t, 262 + 40 * static_cast<int>(t * 2)) * fade(std::fmod(t, 0.5), 0.6);
     }));
+    Clip song = synth_clip("mixer.song", 1.0,
+                           [](double t, double, std::mt19937&) { return 0.2f * tone(t, 440); });
+    song.bus = Bus::music;
+    clips.add(std::move(song));
   }
 
   AudioSource& source(const char* clip, float volume = 1, bool loop = false) {
@@ -75,6 +80,32 @@ TEST_F(MixerTest, AClipAtHalfVolumeGivesHalfItsSamplesOnEveryChannel) {
   ints.mix(world.engine.scene(), std::span<std::int16_t>(pcm));
   for (std::size_t i = 0; i < 2000; ++i)
     ASSERT_EQ(pcm[i], std::lround(0.5f * clip[i] * 32767.0f)) << i;
+}
+
+// An effect and a music clip together, through each set of gains.
+TEST_F(MixerTest, TheMasterScalesEverySoundAndEachBusItsOwn) {
+  AudioSource& drum = source("mixer.drum");
+  AudioSource& song = source("mixer.song");
+  world.wake();
+  struct Case {
+    BusGains gains;
+    float drum, song;  // what each is scaled by
+  };
+  for (const Case& c : {Case{{1, 1, 1}, 1, 1}, Case{{1, 1, 0}, 0, 1}, Case{{1, 0, 1}, 1, 0},
+                        Case{{0.5f, 1, 1}, 0.5f, 0.5f}, Case{{0.5f, 0.4f, 1}, 0.5f, 0.2f},
+                        Case{{0, 1, 1}, 0, 0}, Case{{2, -1, 1}, 1, 0}}) {
+    SCOPED_TRACE(testing::Message()
+                 << c.gains.master << " " << c.gains.music << " " << c.gains.effects);
+    drum.play();
+    song.play();
+    Mixer mixer(ClipLibrary::kSampleRate, 1);
+    mixer.set_gains(c.gains);
+    std::vector<float> out = mix(mixer, 2000);
+    for (std::size_t i = 0; i < 2000; ++i)
+      ASSERT_NEAR(out[i], c.drum * samples("mixer.drum")[i] + c.song * samples("mixer.song")[i],
+                  1e-6f)
+          << i;
+  }
 }
 
 TEST_F(MixerTest, TwoSourcesAddAndTheSumIsClipped) {

@@ -32,5 +32,23 @@ TEST(Gamepad, SticksHaveADeadZoneAndLookUpWhenPushedUp) {
   EXPECT_NEAR(half.x, 0.5f, 1e-3f) << "rescaled past the dead zone";
 }
 
+TEST(Gamepad, AStickInAMenuStandsForOneArrowUntilItFallsBack) {
+  struct Case {
+    Vec2 stick;
+    std::optional<std::string_view> held, want;
+  };
+  using std::nullopt;
+  for (const Case& c : {
+           Case{{0, 0.6f}, nullopt, "Up"}, Case{{-0.7f, 0.2f}, nullopt, "Left"},
+           Case{{0.3f, -0.9f}, nullopt, "Down"},
+           Case{{0.4f, 0.4f}, nullopt, nullopt},  // not far enough
+           Case{{0, 0.35f}, "Up", "Up"},          // wavering under the push: still held
+           Case{{0, 0.2f}, "Up", nullopt},        // back to rest
+           Case{{0.8f, 0.1f}, "Up", "Right"},     // swung round
+       }) {
+    EXPECT_EQ(pad_menu_key(c.stick, c.held), c.want) << c.stick.x << "," << c.stick.y;
+  }
+}
+
 }  // namespace
 }  // namespace ph

@@ -187,5 +187,29 @@ TEST(FrameViewCapsules, MeshKeysKeepShapeAndEndHeight) {
   EXPECT_EQ(mesh_key(Shape::box, 10), mesh_key(Shape::box));
 }
 
+TEST_F(FrameViewTest, WhatIsHeldComesLastAndOnlyThroughItsOwnEyes) {
+  shape("wall", {0, 0, 0.3f});
+  MeshRenderer& held = shape("held", {0.2f, -0.2f, 0.4f}, {0.5f, 0.5f, 0.5f, 1}, &camera->object());
+  held.in_hand = true;
+  SceneObject& other_eye = world.scene().create("other eye");
+  other_eye.set_local_position({0, 0, -3});
+  Camera& other = other_eye.add<Camera>();
+  other.set_enabled(false);
+  world.wake();
+  view.build(world.scene(), kW / kH);
+  ASSERT_EQ(view.in_hand().size(), 1u);
+  EXPECT_EQ(view.in_hand()[0].count, 1u);
+  std::size_t in_world = 0;
+  for (const Batch& b : view.opaque()) in_world += b.count;
+  EXPECT_EQ(in_world, 2u);  // the wall and the ground
+
+  // Seen through another camera the hand and its tool are not there.
+  other.set_enabled(true);
+  other.priority = 5;
+  view.build(world.scene(), kW / kH);
+  EXPECT_TRUE(view.in_hand().empty());
+  EXPECT_EQ(shapes(), 1u);
+}
+
 }  // namespace
 }  // namespace ph::render

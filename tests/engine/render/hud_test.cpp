@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/simulated_ads.hpp"
 #include "engine/render/frame_view.hpp"
 #include "engine/ui/button.hpp"
@@ -120,6 +122,40 @@ TEST_F(HudTest, AnAdvertCoversTheWindowAndDrawsItsCloseButton) {
   const UiVertex& last = v[v.size() - 3];  // the last quad's top left corner
   EXPECT_NEAR(last.x, close.x, 0.01f);
   EXPECT_NEAR(v.back().y, close.y + close.h, 0.01f);
+}
+
+TEST_F(HudTest, TheFocusRingGoesRoundItsButtonAndRoundAnIconAsACircle) {
+  world.wake();
+  auto bounds = [&] {
+    ScreenRect b{1e9f, 1e9f, -1e9f, -1e9f};  // x0, y0, x1, y1
+    for (const UiVertex& v : batch.vertices()) {
+      b.x = std::min(b.x, v.x);
+      b.y = std::min(b.y, v.y);
+      b.w = std::max(b.w, v.x);
+      b.h = std::max(b.h, v.y);
+    }
+    return b;
+  };
+  const ScreenRect button{100, 100, 200, 80};
+  hud->set_focus(FocusRing{button, ""});
+  paint();
+  ASSERT_FALSE(batch.vertices().empty());
+  ScreenRect b = bounds();
+  EXPECT_LT(b.x, 100);
+  EXPECT_LT(b.y, 100);
+  EXPECT_GT(b.w, 300);
+  EXPECT_GT(b.h, 180) << "outside the button all round";
+
+  hud->set_focus(FocusRing{button, "close"});
+  paint();
+  b = bounds();
+  EXPECT_NEAR(b.w - b.x, b.h - b.y, 1) << "a circle round the icon's square";
+  EXPECT_LT(b.w - b.x, 200) << "not round the whole rectangle";
+  EXPECT_NEAR((b.x + b.w) / 2, 200, 1);
+
+  hud->set_focus(std::nullopt);
+  paint();
+  EXPECT_TRUE(batch.vertices().empty());
 }
 
 }  // namespace

@@ -40,13 +40,14 @@ TEST_P(ShapeMeshes, TrianglesWindOutwardsInsideTheUnitBox) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ShapeMeshes,
-                         ::testing::Values(ShapeCase{"box", box_mesh()},
-                                           ShapeCase{"sphere", sphere_mesh()},
-                                           ShapeCase{"cylinder", cylinder_mesh()},
-                                           ShapeCase{"capsule", capsule_mesh(0.25f)},
-                                           ShapeCase{"quad", quad_mesh()}),
-                         [](const auto& shape) { return shape.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    All, ShapeMeshes,
+    ::testing::Values(ShapeCase{"box", box_mesh()}, ShapeCase{"sphere", sphere_mesh()},
+                      ShapeCase{"cylinder", cylinder_mesh()},
+                      ShapeCase{"capsule", capsule_mesh(0.25f)}, ShapeCase{"quad", quad_mesh()},
+                      ShapeCase{"rounded", rounded_mesh()},
+                      ShapeCase{"flat_rounded", rounded_mesh({0.05f, 0.3f, 0.1f})}),
+    [](const auto& shape) { return shape.param.name; });
 
 TEST(ShapeMeshes, CapsuleEndsAreAsTallAsAsked) {
   for (float cap : {0.1f, 0.25f, 0.5f}) {
@@ -59,9 +60,26 @@ TEST(ShapeMeshes, CapsuleEndsAreAsTallAsAsked) {
   }
 }
 
+// A rounded box still fills its box: its flat faces reach the sides, and
+// the bevel takes off only what it was asked to.
+TEST(ShapeMeshes, RoundedBoxFillsItsBoxWithTheBevelAsked) {
+  MeshData m = rounded_mesh({0.1f, 0.2f, 0.05f});
+  EXPECT_EQ(m.vertices.size(), 24u);
+  EXPECT_EQ(m.indices.size(), (6 * 2 + 12 * 2 + 8) * 3u);
+  for (const auto& v : m.vertices)
+    for (int a = 0; a < 3; ++a) {
+      const float bevel = Vec3{0.1f, 0.2f, 0.05f}[a];
+      if (std::fabs(v.normal[a]) > 0.5f)
+        EXPECT_NEAR(std::fabs(v.position[a]), 0.5f, 1e-6f);
+      else
+        EXPECT_NEAR(std::fabs(v.position[a]), 0.5f - bevel, 1e-6f);
+    }
+}
+
 TEST(ShapeMeshes, UnknownNamesDrawAsBoxes) {
   EXPECT_EQ(shape_from_name("sphere"), Shape::sphere);
   EXPECT_EQ(shape_from_name("quad"), Shape::quad);
+  EXPECT_EQ(shape_from_name("rounded"), Shape::rounded);
   EXPECT_EQ(shape_from_name("teapot"), Shape::box);
 }
 

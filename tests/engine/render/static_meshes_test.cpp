@@ -60,6 +60,37 @@ TEST_F(StaticMeshesTest, StillBoxesMergeByRoomAndBuriedFacesGo) {
   EXPECT_EQ(view.instances().size(), 1u + 3u);  // the ground, ball, glass, swinging
 }
 
+// Furniture's rounded boxes and cylinders join their room's mesh too, laid
+// into the world whole and facing out, so parts cost no draw call of their own.
+TEST_F(StaticMeshesTest, StillRoundedBoxesAndCylindersMergeWithTheirRoom) {
+  box("top", kitchen, {0, 0.75f, 0}, {1.2f, 0.05f, 0.8f});
+  box("cushion", kitchen, {3, 0.5f, 0}, {0.6f, 0.15f, 0.6f}).shape = "rounded";
+  MeshRenderer& leg = box("leg", kitchen, {0.5f, 0.35f, 0.3f}, {0.06f, 0.7f, 0.06f});
+  leg.shape = "cylinder";
+  leg.object().set_local_rotation(Quat::euler({0, 30, 0}));
+  world.wake();
+  view.refresh(world.scene());
+  statics.build(view);
+  ASSERT_EQ(statics.meshes().size(), 1u);
+  const StaticMesh& m = statics.meshes()[0];
+  EXPECT_EQ(m.members.size(), 3u);
+  view.build(world.scene(), 16.0f / 9);
+  EXPECT_EQ(view.instances().size(), 1u);  // the ground alone
+  // Every triangle of the rounded and round parts faces out of its own part.
+  const Vec3 centres[] = {{3, 0.5f, 0}, {0.5f, 0.35f, 0.3f}};
+  const auto& g = m.groups[6];
+  ASSERT_GT(g.count, 0u);
+  for (std::uint32_t i = g.first; i < g.first + g.count; i += 3) {
+    const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+               c = m.vertices[m.indices[i + 2]].position;
+    const Vec3 mid = (a + b + c) / 3;
+    const Vec3 centre =
+        length(mid - centres[0]) < length(mid - centres[1]) ? centres[0] : centres[1];
+    EXPECT_GT(dot(cross(b - a, c - a), mid - centre), 0) << "triangle " << (i - g.first) / 3;
+    EXPECT_NEAR(length(m.vertices[m.indices[i]].normal), 1.0f, 1e-3f);
+  }
+}
+
 TEST_F(StaticMeshesTest, ABoxThatMovesOrGoesLeavesItsMeshForGood) {
   box("a", kitchen, {0, 0, 0}, {1, 1, 1});
   MeshRenderer& b = box("b", kitchen, {3, 0, 0}, {1, 1, 1});

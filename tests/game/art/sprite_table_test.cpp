@@ -24,14 +24,15 @@ TEST(GameSprites, EveryNamedSpriteIsItsOwnVisibleShape) {
   SpriteSheet sheet(atlas, game::sprite_table());
   // What the HUD, the panels and the stage pieces ask for.
   for (const char* name :
-       {"crosshair",  "hand",         "door",         "coin",         "star",
-        "slot",       "drop",         "hint",         "store",        "pause",
-        "map",        "minimap",      "stick",        "jump",         "sneak",
-        "bar",        "notice",       "lock",         "energy",       "bottle",
-        "item_trap",  "item_shampoo", "item_pin",     "item_scissor", "item_hammer",
-        "item_glove", "item_saw",     "item_board",   "item_bomb",    "item_screwdriver",
-        "item_jug",   "item_glue",    "item_beehive", "item_palas",   "item_opener",
-        "item_pillow"})
+       {"crosshair",     "hand",         "door",         "coin",         "star",
+        "slot",          "drop",         "hint",         "store",        "pause",
+        "map",           "minimap",      "stick",        "jump",         "sneak",
+        "bar",           "notice",       "lock",         "energy",       "bottle",
+        "item_trap",     "item_shampoo", "item_pin",     "item_scissor", "item_hammer",
+        "item_glove",    "item_saw",     "item_board",   "item_bomb",    "item_screwdriver",
+        "item_jug",      "item_glue",    "item_beehive", "item_palas",   "item_opener",
+        "item_pillow",   "item_spider",  "item_cake",    "item_bat",     "item_football",
+        "item_medicine", "item_spray",   "item_mouse"})
     EXPECT_NE(sheet.find(name), nullptr) << name;
   // A name the engine draws already, or one given twice, would be dropped.
   EXPECT_EQ(sheet.names().size(), engine_sprite_designs().size() + game::sprite_table().size());

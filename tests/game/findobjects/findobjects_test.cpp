@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,15 @@
 #include "engine/physics/collider.hpp"
 #include "engine/platform/first_person_controller.hpp"
 #include "engine/platform/simulated_ads.hpp"
+#include "engine/render/atlas.hpp"
+#include "engine/render/sprites.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "engine/visual/particle_system.hpp"
+#include "game/art/sprite_table.hpp"
 #include "game/findobjects/countdownscript.hpp"
 #include "game/findobjects/findobjectraycaste.hpp"
 #include "game/findobjects/hidden_objects.hpp"
@@ -84,6 +88,20 @@ class FindObjects : public ::testing::Test {
 
   test::GameWorld world;
 };
+
+// Each checklist icon shows its own object: a drawn sprite, not the plain
+// slot every tool holder uses, and no two alike.
+TEST_F(FindObjects, EveryChecklistIconIsADrawingOfItsOwnObject) {
+  render::Atlas atlas(1024, 1024);
+  render::SpriteSheet sheet(atlas, game::sprite_table());
+  std::set<std::string> sprites;
+  for (const game::HiddenObject& o : game::hidden_objects()) {
+    const std::string& sprite = image(std::string(o.icon)).sprite;
+    EXPECT_NE(sprite, "slot") << o.icon;
+    EXPECT_NE(sheet.find(sprite), nullptr) << o.icon << " asks for " << sprite;
+    EXPECT_TRUE(sprites.insert(sprite).second) << o.icon << " shares " << sprite;
+  }
+}
 
 TEST_F(FindObjects, AimingAtTheScissorsOffersThemAndThePressCollectsThem) {
   EXPECT_EQ(image("sessiorfind").color, Color::bytes(110, 110, 110, 150));  // dimmed

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -138,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](json& p) {
                   p["rooms"][0]["colour"] = {1, 2, 3};
                 },
-                "rooms[0] \"Hall\": unknown key \"colour\""}));
+                "rooms[0] \"Hall\": unknown key \"colour\""},
+        BadPlan{"BadPictureColour",
+                [](json& p) {
+                  p["rooms"][1]["pictures"] = {{10, 20, 30}, {1, 2}};
+                },
+                "rooms[1] \"Den\".pictures[1]: expected [r, g, b] or [r, g, b, a] with whole "
+                "numbers 0-255"}));
 
 TEST(HouseWalls, PiecesLeaveEveryOpeningClear) {
   Opening door;
@@ -236,6 +243,96 @@ TEST(HouseBuild, DoorLeavesFillTheirOpeningAndSwingIntoTheirRoom) {
     ++leaves;
   }
   EXPECT_GT(leaves, 0);
+}
+
+}  // namespace
+}  // namespace ph::house
+
+namespace ph::house {
+namespace {
+
+// Where a roof part's top face reaches along its own X: the two ends.
+std::pair<Vec3, Vec3> ends_along_x(const json& part, const Placed& parent) {
+  Placed at = place(part, parent);
+  const json& size = part["components"][0]["size"];
+  const float hx = size[0].get<float>() / 2, hy = size[1].get<float>() / 2;
+  return {at.position + at.rotation.rotate({-hx, hy, 0}),
+          at.position + at.rotation.rotate({hx, hy, 0})};
+}
+
+// A one-storey room gets a roof of its own, sloping down away from the
+// taller part of the house it leans on; rooms under another storey get none.
+TEST(HouseBuild, AOneStoreyWingHasItsOwnRoofFallingAwayFromTheHouse) {
+  std::string error;
+  auto plan = load_plan(small_plan(), error);
+  ASSERT_TRUE(plan) << error;
+  json house = build_house(*plan);
+  EXPECT_TRUE(child(house, "Roof"));
+  EXPECT_FALSE(child(house, "Hall roof"));
+  const json* wing = child(house, "Den roof");
+  ASSERT_TRUE(wing);
+  const json* slope = child((*wing)["children"], "Den roof slope");
+  ASSERT_TRUE(slope);
+  auto [west, east] = ends_along_x(*slope, place(*wing, {}));
+  // High against the loft's wall at x = 4, low past the Den's east wall at x = 8.
+  EXPECT_NEAR(west.x, 3.9, 0.05);
+  EXPECT_GT(west.y, 3.2f + 1.0f);
+  EXPECT_GT(east.x, 8.1f);
+  EXPECT_LT(east.y, 3.2f + 0.2f);
+  for (const json& part : (*wing)["children"]) {
+    ASSERT_EQ(part["components"].size(), 1u) << part["name"];
+    EXPECT_EQ(part["components"][0]["type"], "MeshRenderer") << part["name"];
+  }
+  // The main roof still covers only the loft.
+  const json* roof = child(house, "Roof");
+  EXPECT_NEAR((*roof)["position"][0].get<double>(), 2, 1e-6);
+}
+
+// "The last bedroom" is the last door a player passes walking the upper
+// corridor away from the stairs; only the end door lies beyond it.
+TEST(HouseBuild, TheLastBedroomIsTheLastDoorAlongTheUpperCorridor) {
+  const Plan plan = real_plan();
+  const Room& corridor = *plan.room("Upper corridor");
+  std::string last;
+  double farthest = -1;
+  for (const Door& d : plan.doors) {
+    const std::string other = d.from == corridor.name ? d.to : d.from;
+    if (d.from != corridor.name && d.to != corridor.name) continue;
+    auto c = contact(corridor.rect, *plan.place(other));
+    ASSERT_TRUE(c) << other;
+    if (!runs_along_x(c->side)) continue;  // the doors at the corridor's ends
+    if (d.at > farthest) farthest = d.at, last = other;
+  }
+  EXPECT_EQ(last, "Last bedroom");
+}
+
+// Lights, curtains, pictures and rugs are seen only, and each stays in the
+// room that lists it, between its floor and ceiling.
+TEST(HouseBuild, DressingIsSeenOnlyAndStaysInItsRoom) {
+  const Plan plan = real_plan();
+  json house = build_house(plan);
+  std::map<std::string, int> seen;
+  for (const Room& r : plan.rooms) {
+    const json* room = child(house, r.name);
+    ASSERT_TRUE(room) << r.name;
+    const Placed in_room = place(*room, {});
+    for (const json& o : (*room)["children"]) {
+      const std::string name = o["name"];
+      std::string kind;
+      for (const char* k : {" rug", " curtain ", " picture ", " light "})
+        if (name.find(k) != std::string::npos) kind = k;
+      if (kind.empty()) continue;
+      ++seen[kind];
+      ASSERT_EQ(o["components"].size(), 1u) << name;
+      EXPECT_EQ(o["components"][0]["type"], "MeshRenderer") << name;
+      Vec3 at = place(o, in_room).position;
+      const float y = float(plan.floor_y(r));
+      EXPECT_TRUE(at.x > r.rect.x.lo && at.x < r.rect.x.hi && at.z > r.rect.z.lo &&
+                  at.z < r.rect.z.hi && at.y > y && at.y < y + float(plan.ceiling_height))
+          << name << " at " << at.x << ", " << at.y << ", " << at.z;
+    }
+  }
+  for (const char* k : {" rug", " curtain ", " picture ", " light "}) EXPECT_GT(seen[k], 3) << k;
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text_label.hpp"
 #include "game/characters/sound_cue.hpp"
 #include "game/characters/teacher_ai.hpp"
 #include "game/stage/capture_replay.hpp"
@@ -240,6 +244,47 @@ TEST_F(StageFrame, TriggerVolumesNeverPairWithStaticGeometry) {
   world.object("finishpoint").get<BoxCollider>()->set_enabled(true);
   world.frames(10);
   EXPECT_EQ(PhysicsWorld::of(world.scene()).trigger_static_pairs(), 0u);
+}
+
+// The shop lists each tool once, under its TOOLS tab, and nothing of that
+// list shows beside another tab.
+TEST_F(StageFrame, TheShopListsEveryToolOnceUnderItsTab) {
+  auto tools_shown = [&] {
+    std::map<std::string, int> seen;
+    for (const auto& o : world.scene().objects()) {
+      const auto* label = o->get<TextLabel>();
+      if (!label || !o->active_in_scene()) continue;
+      for (const char* tool :
+           {"TRAP", "SCISSORS", "HAMMER", "CREAM", "PIN", "PALAS", "OPENER", "GLOVES"})
+        if (label->text.rfind(std::string(tool) + " ", 0) == 0) ++seen[tool];
+    }
+    return seen;
+  };
+  world.object("storebutton").get<Button>()->click();
+  world.frames(1);
+  ASSERT_TRUE(world.object("storepanel").active_in_scene());
+  const auto listed = tools_shown();
+  EXPECT_EQ(listed.size(), 8u);
+  for (const auto& [tool, times] : listed) EXPECT_EQ(times, 1) << tool;
+  world.object("coinstab").get<Button>()->click();
+  world.frames(1);
+  EXPECT_TRUE(tools_shown().empty());
+}
+
+// The first stage's help for the controls goes with the controls: pausing
+// hides it, leaving the pause panel's own help the one that shows.
+TEST_F(StageFrame, PausingHidesTheHelpForTheControls) {
+  auto helps_shown = [&] {
+    std::vector<std::string> shown;
+    for (const auto& o : world.scene().objects())
+      if (o->name() == "controlshelp" && o->active_in_scene()) shown.push_back(o->path());
+    return shown;
+  };
+  EXPECT_EQ(helps_shown(), std::vector<std::string>{"cfcanvas/controlshelp"});
+  world.object("pause").get<Button>()->click();
+  world.frames(1);
+  ASSERT_TRUE(world.object("pausepanel").active_in_scene());
+  EXPECT_EQ(helps_shown(), std::vector<std::string>{"PanelsUI/pausepanel/controlshelp"});
 }
 
 }  // namespace

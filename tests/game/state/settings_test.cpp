@@ -68,5 +68,60 @@ TEST(Settings, AValueTheGameCannotUseFallsBackToItsDefaultAndIsNamed) {
   }
 }
 
+TEST(KeyBindings, ARebindSurvivesARestartAndAKeyTakenIsSwapped) {
+  ph::test::TempDir dir;
+  const std::string path = (dir.path() / "settings.db").string();
+  {
+    auto store = ph::SettingsStore::open_file(path, store_settings());
+    EXPECT_EQ(read_key_bindings(*store), ph::KeyBindings::defaults());
+    EXPECT_EQ(rebind_key(*store, ph::DesktopAction::jump, "E"),
+              "Jump is now on E; Use took Space in exchange");
+    EXPECT_EQ(rebind_key(*store, ph::DesktopAction::use, "Escape"),
+              "Escape is kept for pausing and backing out: Use stays on Space");
+    EXPECT_EQ(rebind_key(*store, ph::DesktopAction::pause, "W"),
+              "W is Walk forward's key, and Escape cannot go there: choose a free key");
+    store->commit();
+  }
+  auto again = ph::SettingsStore::open_file(path, store_settings());
+  ph::KeyBindings want = ph::KeyBindings::defaults();
+  want.set(ph::DesktopAction::jump, "E");
+  want.set(ph::DesktopAction::use, "Space");
+  std::vector<std::string> bad;
+  EXPECT_EQ(read_key_bindings(*again, &bad), want);
+  EXPECT_TRUE(bad.empty());
+  EXPECT_TRUE(keys::is_lasting(key_binding_key(ph::DesktopAction::jump)));
+}
+
+TEST(KeyBindings, AStoredKeyTheGameCannotUseFallsBackToTheDefaultAndIsNamed) {
+  struct Case {
+    const char* jump;   // stored for jump
+    const char* reads;  // what jump reads as
+  };
+  for (const Case& c :
+       {Case{"Blorp", "Space"}, Case{"Escape", "Space"}, Case{"W", "Space"}, Case{"q", "Q"}}) {
+    SCOPED_TRACE(c.jump);
+    auto store = ph::SettingsStore::in_memory();
+    store->set_string(key_binding_key(ph::DesktopAction::jump), c.jump);
+    std::vector<std::string> bad;
+    ph::KeyBindings b = read_key_bindings(*store, &bad);
+    EXPECT_EQ(b.key(ph::DesktopAction::jump), c.reads);
+    EXPECT_EQ(b.key(ph::DesktopAction::forward), "W");
+    EXPECT_EQ(bad.size(), c.reads == std::string("Q") ? 0u : 1u);
+  }
+  // Two stored keys on one: the later one is named, the rest stand.
+  auto store = ph::SettingsStore::in_memory();
+  store->set_string(key_binding_key(ph::DesktopAction::use), "Q");
+  store->set_string(key_binding_key(ph::DesktopAction::open), "Q");
+  std::vector<std::string> bad;
+  ph::KeyBindings b = read_key_bindings(*store, &bad);
+  EXPECT_EQ(b.key(ph::DesktopAction::use), "Q");
+  EXPECT_EQ(b.key(ph::DesktopAction::open), "F");
+  EXPECT_EQ(bad, std::vector<std::string>{"set_key_open"});
+  // One that took another's default leaves no set that works: all defaults.
+  store->set_string(key_binding_key(ph::DesktopAction::open), "");
+  store->set_string(key_binding_key(ph::DesktopAction::use), "F");
+  EXPECT_EQ(read_key_bindings(*store), ph::KeyBindings::defaults());
+}
+
 }  // namespace
 }  // namespace game
