@@ -163,7 +163,7 @@ struct Renderer::Impl {
   // [merged][high]
   SceneProgram scene[2][2];
   SceneProgram depth[2];
-  GlProgram ui_program, sky_program, composite_program;
+  GlProgram ui_program, sky_program, composite_program, stretch_and_lay_program;
   GLint u_screen = -1, u_atlas = -1, u_hud = -1;
   GLint sky_forward = -1, sky_right = -1, sky_up = -1, sky_sun = -1, sky_zenith = -1,
         sky_horizon = -1, sky_sun_color = -1, sky_bottom = -1;
@@ -200,7 +200,9 @@ struct Renderer::Impl {
   PixelSize scene_target;
   bool make_scene_target(PixelSize size);
   // The scene's picture stretched over the whole window.
-  void stretch_scene(int width, int height);
+  // Whether the HUD was laid on in the same pass.
+  bool stretch_scene(int width, int height);
+  GLint u_stretch_scene = -1, u_stretch_hud = -1;
 
   // The sun's shadow map (high quality).
   GlFramebuffer shadow_fbo;
@@ -818,6 +820,14 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_fil
   impl->composite_program =
       make_program(shaders::kCompositeVertex, shaders::kCompositeFragment, error);
   if (!impl->composite_program.get()) return nullptr;
+  impl->stretch_and_lay_program =
+      make_program(shaders::kCompositeVertex, shaders::kStretchAndLayFragment, error);
+  if (!impl->stretch_and_lay_program.get()) return nullptr;
+  {
+    GLuint p = impl->stretch_and_lay_program.get();
+    impl->u_stretch_scene = glGetUniformLocation(p, "u_scene");
+    impl->u_stretch_hud = glGetUniformLocation(p, "u_hud");
+  }
   GLuint up = impl->ui_program.get(), sp = impl->sky_program.get();
   impl->u_screen = glGetUniformLocation(up, "u_screen");
   impl->u_atlas = glGetUniformLocation(up, "u_atlas");
@@ -950,8 +960,8 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
   if (scene_shown) m.draw_scene(high, aspect, target, size);
   // The stretched picture covers the whole window, so the window needs no
   // clearing of its own.
-  if (scaled) m.stretch_scene(width, height);
-  m.lay_hud();
+  bool laid = scaled && m.stretch_scene(width, height);
+  if (!laid) m.lay_hud();
   m.frame_valid = true;
   stats_.scene_redrawn = true;
   stats_.static_triangles = m.merged_triangles;
@@ -1002,21 +1012,33 @@ bool Renderer::Impl::make_scene_target(PixelSize size) {
   return ok;
 }
 
-void Renderer::Impl::stretch_scene(int width, int height) {
-  // One square drawn with the HUD's plain program, filtered linearly: on
-  // a software rasteriser that is cheaper than a scaling blit.
+bool Renderer::Impl::stretch_scene(int width, int height) {
+  // One square filtered linearly: on a software rasteriser that is cheaper
+  // than a scaling blit. With a HUD to show, it is mixed in by the same
+  // square, so the window is filled once.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(composite_program.get());
-  glUniform1i(u_hud, 0);
+  const bool with_hud = hud_valid && !cover.empty() && hud_w == width && hud_h == height;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_texture.get());
+  if (with_hud) {
+    glUseProgram(stretch_and_lay_program.get());
+    glUniform1i(u_stretch_scene, 0);
+    glUniform1i(u_stretch_hud, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, hud_texture.get());
+    glActiveTexture(GL_TEXTURE0);
+  } else {
+    glUseProgram(composite_program.get());
+    glUniform1i(u_hud, 0);
+  }
   glBindVertexArray(window_vao.get());
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
+  return with_hud;
 }
 
 void Renderer::Impl::draw_scene(bool high, float aspect, GLuint target, PixelSize size) {

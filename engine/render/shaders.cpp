@@ -243,6 +243,21 @@ void main() {
 }
 )";
 
+// The scene's smaller picture stretched over the window with the HUD laid
+// on it in the same pass: one full-window fill instead of two, and no
+// blending (the HUD's colour is already weighted by its cover).
+const char* const kStretchAndLayFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_scene;
+uniform sampler2D u_hud;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+  vec4 hud = texture(u_hud, v_uv);
+  o_color = vec4(hud.rgb + texture(u_scene, v_uv).rgb * (1.0 - hud.a), 1.0);
+}
+)";
+
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;

@@ -14,5 +14,6 @@ extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kCompositeVertex;
 extern const char* const kCompositeFragment;
+extern const char* const kStretchAndLayFragment;
 
 }  // namespace ph::render::shaders
