@@ -27,6 +27,12 @@ bool has_text(const SceneObject& o) {
   });
 }
 
+bool image_shown(const SceneObject& o) {
+  const SceneObject* p = o.parent();
+  const auto* img = p ? p->get<Image>() : nullptr;
+  return img && img->enabled();
+}
+
 }  // namespace
 
 void HudPainter::paint(Scene* scene, FrameView& view, const UiLayout& layout,
@@ -149,7 +155,8 @@ void HudPainter::paint_canvases(Scene& scene, FrameView& view, const UiLayout& l
                        e.rect.h - 2 * inset};
       map_.draw(scene, view, inner, settings_.map_markers, sprites_, batch);
     }
-    if (const auto* label = o.get<TextLabel>(); label && label->enabled() && !label->text.empty())
+    if (const auto* label = o.get<TextLabel>(); label && label->enabled() && !label->text.empty() &&
+                                                (!label->only_with_image || image_shown(o)))
       text(label->text, e.rect, label->font_size * layout.scale(), label->align, label->color,
            batch);
   }

@@ -15,6 +15,9 @@ class TextLabel : public Component {
   float font_size = 28;
   // "left", "center" or "right".
   std::string align = "center";
+  // A caption of its parent's image: shown only while that image is (a
+  // notice whose image a script switches on and off).
+  bool only_with_image = false;
 };
 
 }  // namespace ph

@@ -31,6 +31,7 @@ PH_DESCRIBE_TYPE(TextLabel) {
   t.field("color", &TextLabel::color);
   t.field("font_size", &TextLabel::font_size);
   t.field("align", &TextLabel::align);
+  t.field("only_with_image", &TextLabel::only_with_image);
 }
 
 PH_DESCRIBE_TYPE(Button) {

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_label.hpp"
 #include "support/test_world.hpp"
 
 namespace ph::render {
@@ -156,6 +157,35 @@ TEST_F(HudTest, TheFocusRingGoesRoundItsButtonAndRoundAnIconAsACircle) {
   hud->set_focus(std::nullopt);
   paint();
   EXPECT_TRUE(batch.vertices().empty());
+}
+
+// A notice's caption follows its image, and a backdrop follows its text: a
+// script that switches one leaves no stray word or empty bar on the screen.
+TEST_F(HudTest, ACaptionShowsWithItsImageAndABackdropWithItsText) {
+  SceneObject& canvas = world.scene().create("ui");
+  canvas.add<Canvas>();
+  SceneObject& notice = element("notice", canvas, {0.2f, 0.2f}, {240, 40});
+  SceneObject& caption = world.scene().create("notice label", &notice);
+  caption.add<RectTransform>().stretch = true;
+  auto& words = caption.add<TextLabel>();
+  words.text = "Not enough coins";
+  words.only_with_image = true;
+  SceneObject& bar = element("bar", canvas, {0.5f, 0.8f}, {600, 60});
+  bar.get<Image>()->only_with_text = true;
+  SceneObject& line = world.scene().create("bar label", &bar);
+  line.add<RectTransform>().stretch = true;
+  auto& said = line.add<TextLabel>();
+  world.wake();
+
+  paint();
+  const std::size_t with_notice = batch.vertices().size();
+  EXPECT_GT(with_notice, 6u) << "the notice's image and its words";
+  notice.get<Image>()->set_enabled(false);
+  paint();
+  EXPECT_TRUE(batch.vertices().empty()) << "neither the words nor the empty bar";
+  said.text = "Aim at a thing";
+  paint();
+  EXPECT_GT(batch.vertices().size(), 6u) << "the bar and its line";
 }
 
 }  // namespace
