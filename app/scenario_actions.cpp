@@ -83,6 +83,16 @@ void ads(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   r.ads().set_mode(*mode);
 }
 
+// The forced adverts (the pause video, the interstitials, the banner) on or
+// off, as the desktop's setting has them; scenarios start with them on.
+void forcedads(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
+  if (a[0].text != "on" && a[0].text != "off") {
+    fail = Failure{"forcedads wants on or off, not \"" + a[0].text + "\""};
+    return;
+  }
+  r.ads().set_forced(a[0].text == "on");
+}
+
 // A press of `b`, as the pointer gives it, in the next frame.
 void click(ScenarioRunner& r, Button* b) {
   r.engine().queue_input([b] { b->click(); });
@@ -143,7 +153,7 @@ constexpr ScenarioRunner::ActionRow kActions[] = {
     {"frames", 1, 1, frames}, {"frametime", 1, 1, frametime},
     {"setint", 2, 2, setint}, {"setstr", 2, 2, setstr},
     {"ads", 1, 1, ads},       {"press", 1, 1, press},
-    {"tap", 1, 2, tap},
+    {"tap", 1, 2, tap},       {"forcedads", 1, 1, forcedads},
 };
 
 }  // namespace
