@@ -43,7 +43,7 @@ constexpr float kTrailStep = 1.0f;       // metres between the places of her kep
 constexpr std::size_t kTrailMost = 600;  // of them
 constexpr float kFloorGrid = 1.5f;       // metres between the floor's points
 constexpr float kRoundHer = 9.0f;        // metres: the floor she may walk to next
-constexpr float kExposureCost = 0.1f;    // of each place seeing a hiding spot
+constexpr float kExposureCost = 0.15f;   // of each place seeing a hiding spot
 constexpr std::array<float, 4> kAheadTimes{0.8f, 1.6f, 2.4f, 3.2f};
 
 Vec3 flat_unit(Vec3 v) {
@@ -361,7 +361,8 @@ std::optional<Vec3> Autoplay::Bot::way_round(const std::vector<Vec3>& her, Vec3 
         }
         walk += seg;
       }
-      if (seen || walk > radius * 1.8f + 2) continue;
+      // A closed door on the way holds the player up beside her while it swings.
+      if (seen || walk > radius * 1.8f + 2 || shut_door_on(corners)) continue;
       if (walk + *left < best_total) {
         best_total = walk + *left;
         best = on;
