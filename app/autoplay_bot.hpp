@@ -152,6 +152,10 @@ class Autoplay::Bot {
   std::string teacher_word();
   // Her marker's recent places give her heading, as a player reads a moving dot.
   void watch(Vec3 her);
+  // How many of the places she has walked this stage, and of the floor round
+  // her now, have a clear line to `spot`: a corner seen from few of them
+  // is a better place to wait than an open hall.
+  int exposure(Vec3 her, Vec3 spot);
   // Where she may stand over the next seconds, walking on as she goes now.
   std::vector<Vec3> her_next(Vec3 her);
   // The way she looks, when the player sees her face; else her heading; zero when unknown.
@@ -167,6 +171,8 @@ class Autoplay::Bot {
   bool way_exposed(const std::vector<Vec3>& corners, std::size_t next, const std::vector<Vec3>& her,
                    Vec3 look);
   bool shut_door_on(const std::vector<Vec3>& corners);
+  // Room for the player's body to stand at `spot` and step off it again.
+  bool roomy(Vec3 spot);
   // A spot near by out of her sight, reached without walking at her.
   std::optional<Vec3> hiding_place(const std::vector<Vec3>& her, Vec3 look, bool far);
   void go_back_to_the_step();
@@ -230,6 +236,8 @@ class Autoplay::Bot {
     Vec3 where;
   };
   std::vector<Glimpse> track_;  // her marker over the last second
+  std::vector<Vec3> trail_;     // where her marker has been this stage, a metre apart
+  std::vector<Vec3> floor_;     // points on the walkable floor, a grid over the house
   Vec3 her_velocity_;
   float her_climb_ = 0;     // metres a second up (or down) the stairs
   bool her_turns_ = false;  // a wall ahead of her: she turns soon

@@ -16,28 +16,34 @@
 
 namespace ph::app {
 namespace {
-constexpr float kSneakWithin = 7.5f;    // metres: beyond her hearing, with room to spare
-constexpr float kSightRange = 13.5f;    // a little past how far she sees
-constexpr float kEyeHeight = 1.6f;      // hers
-constexpr float kLookedAt = 1.0f;       // the height on the player she looks for
-constexpr float kConeCos = 0.26f;       // her cone, and a margin for her turning as she walks
-constexpr float kTurnsNear = 9.0f;      // metres: near enough for her to turn and see first
-constexpr float kTurnsOnWay = 6.0f;     // the same, for where she will be
-constexpr float kClosingIn = 6.0f;      // metres: she walks this way, nearer than this
-constexpr float kStairsHers = 12.0f;    // metres round the stairs she walks onto a floor
-constexpr float kRun = 4.0f;            // the player's running speed
-constexpr float kHerRun = 3.3f;         // how fast her marker moves when she chases
-constexpr float kExitBerth = 4.0f;      // metres the way out keeps from her
-constexpr float kExitMargin = 2.5f;     // seconds to spare on the way out
-constexpr float kTooNear = 3.5f;        // metres: whichever way she walks
-constexpr float kWallAhead = 2.5f;      // metres to a wall ahead of her: she turns there
-constexpr float kHerWalk = 1.6f;        // how fast her marker moves on patrol
-constexpr float kAhead = 3.5f;          // metres of the way on checked before taking them
-constexpr double kTrackFor = 0.6;       // seconds of her marker that give her heading
-constexpr double kReplanHide = 0.5;     // seconds between looks for a better hiding spot
-constexpr double kCalmBeforeOn = 0.6;   // seconds of calm before going on
-constexpr double kClearBeforeOn = 0.8;  // seconds of the way on out of her sight before taking it
-constexpr double kMostWaiting = 150.0;  // seconds of waiting a step may take beyond its own limit
+constexpr float kSneakWithin = 7.5f;     // metres: beyond her hearing, with room to spare
+constexpr float kSightRange = 13.5f;     // a little past how far she sees
+constexpr float kEyeHeight = 1.6f;       // hers
+constexpr float kLookedAt = 1.0f;        // the height on the player she looks for
+constexpr float kConeCos = 0.26f;        // her cone, and a margin for her turning as she walks
+constexpr float kTurnsNear = 9.0f;       // metres: near enough for her to turn and see first
+constexpr float kTurnsOnWay = 6.0f;      // the same, for where she will be
+constexpr float kClosingIn = 6.0f;       // metres: she walks this way, nearer than this
+constexpr float kStairsHers = 12.0f;     // metres round the stairs she walks onto a floor
+constexpr float kRun = 4.0f;             // the player's running speed
+constexpr float kHerRun = 3.3f;          // how fast her marker moves when she chases
+constexpr float kExitBerth = 4.0f;       // metres the way out keeps from her
+constexpr float kExitMargin = 2.5f;      // seconds to spare on the way out
+constexpr float kTooNear = 3.5f;         // metres: whichever way she walks
+constexpr float kWallAhead = 2.5f;       // metres to a wall ahead of her: she turns there
+constexpr float kHerWalk = 1.6f;         // how fast her marker moves on patrol
+constexpr float kAhead = 3.5f;           // metres of the way on checked before taking them
+constexpr double kTrackFor = 0.6;        // seconds of her marker that give her heading
+constexpr double kReplanHide = 0.5;      // seconds between looks for a better hiding spot
+constexpr double kCalmBeforeOn = 0.6;    // seconds of calm before going on
+constexpr double kClearBeforeOn = 0.8;   // seconds of the way on out of her sight before taking it
+constexpr double kMostWaiting = 150.0;   // seconds of waiting a step may take beyond its own limit
+constexpr float kBodyRoom = 0.85f;       // metres across the player needs, with a margin
+constexpr float kTrailStep = 1.0f;       // metres between the places of her kept
+constexpr std::size_t kTrailMost = 600;  // of them
+constexpr float kFloorGrid = 1.5f;       // metres between the floor's points
+constexpr float kRoundHer = 9.0f;        // metres: the floor she may walk to next
+constexpr float kExposureCost = 0.15f;   // of each place seeing a hiding spot
 constexpr std::array<float, 4> kAheadTimes{0.8f, 1.6f, 2.4f, 3.2f};
 
 Vec3 flat_unit(Vec3 v) {
@@ -46,6 +52,21 @@ Vec3 flat_unit(Vec3 v) {
   return l > 1e-4f ? f * (1 / l) : Vec3{};
 }
 }  // namespace
+
+// Room for the player to stand: a gap between a low prop and a wall that
+// the mesh of what he bumps into leaves open can wedge his body there for good.
+bool Autoplay::Bot::roomy(Vec3 spot) {
+  const PhysicsWorld& physics = PhysicsWorld::of(scene());
+  Vec3 low = spot + Vec3{0, 0.2f, 0};
+  auto free_along = [&](Vec3 dir) {
+    auto hit = physics.raycast_static({low, dir}, 1.0f);
+    return hit && !hit->collider->is_trigger ? hit->distance : 1.0f;
+  };
+  const float s = std::sqrt(0.5f);
+  for (Vec3 dir : {Vec3{1, 0, 0}, Vec3{0, 0, 1}, Vec3{s, 0, s}, Vec3{s, 0, -s}})
+    if (free_along(dir) + free_along(dir * -1.0f) < kBodyRoom) return false;
+  return true;
+}
 
 std::optional<Vec3> Autoplay::Bot::teacher_marker() {
   // Her marker shows while the mini-map does.
@@ -70,6 +91,32 @@ void Autoplay::Bot::watch(Vec3 her) {
   double span = now() - first.at;
   her_velocity_ = span > 0.2 ? flat(her - first.where) * static_cast<float>(1 / span) : Vec3{};
   her_climb_ = span > 0.2 ? (her.y - first.where.y) * static_cast<float>(1 / span) : 0.0f;
+  // She walks a round: where she has been she comes again.
+  bool known = std::any_of(trail_.begin(), trail_.end(),
+                           [&](Vec3 t) { return distance(t, her) < kTrailStep; });
+  if (!known && trail_.size() < kTrailMost) trail_.push_back(her);
+}
+
+int Autoplay::Bot::exposure(Vec3 her, Vec3 spot) {
+  if (floor_.empty()) {
+    // The house and its gardens, both floors, on a grid.
+    for (float x = -8; x <= 38; x += kFloorGrid)
+      for (float z = -12; z <= 24; z += kFloorGrid)
+        for (float y : {0.0f, 3.2f}) {
+          auto on = mesh_->nearest_point({x, y, z}, {kFloorGrid / 2, 0.6f, kFloorGrid / 2});
+          if (on && std::fabs(on->y - y) < 0.6f) floor_.push_back(*on);
+        }
+  }
+  int n = 0;
+  for (Vec3 t : trail_)
+    if (distance(t, spot) < kSightRange && in_sight_of(t, {}, spot, 0)) ++n;
+  for (Vec3 f : floor_) {
+    Vec3 off = f - her;
+    if (length(off + Vec3{0, off.y, 0}) < kRoundHer && distance(f, spot) < kSightRange &&
+        in_sight_of(f, {}, spot, 0))
+      ++n;
+  }
+  return n;
 }
 
 std::vector<Vec3> Autoplay::Bot::her_next(Vec3 her) {
@@ -209,7 +256,7 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
         Vec3 p = at + Vec3{std::sin(a) * radius, rise, std::cos(a) * radius};
         // On the mesh of what the player bumps into, so that the spot can be walked to.
         auto on = walkable.nearest_point(p, {1.2f, 1.0f, 1.2f});
-        if (!on || std::fabs(on->y - p.y) > 1.2f) continue;
+        if (!on || std::fabs(on->y - p.y) > 1.2f || !roomy(*on)) continue;
         float from_her = std::numeric_limits<float>::infinity();
         for (Vec3 h : her) from_her = std::min(from_her, distance(*on, h));
         if (from_her < (far ? 7.0f : 4.0f)) continue;
@@ -239,7 +286,8 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
         auto hers = mesh_->path_length(her.front(), *on);
         float her_walk = hers ? *hers : from_her;
         float score = walk + 1.5f * static_cast<float>(seen) - 0.5f * std::min(her_walk, 14.0f) +
-                      (door ? 4.0f : 0.0f);
+                      (door ? 4.0f : 0.0f) +
+                      kExposureCost * static_cast<float>(exposure(her.front(), *on));
         // Where she walks into she will look; the other floor she must first climb to.
         Vec3 off = *on - her.front();
         if (std::fabs(off.y) > 2.0f) {
@@ -299,7 +347,7 @@ std::optional<Vec3> Autoplay::Bot::way_round(const std::vector<Vec3>& her, Vec3 
       float a = static_cast<float>(i) * (2 * kPi / 16);
       Vec3 p = at + Vec3{std::sin(a) * radius, 0, std::cos(a) * radius};
       auto on = walkable.nearest_point(p, {1.2f, 1.0f, 1.2f});
-      if (!on || std::fabs(on->y - at.y) > 1.2f || unsafe(her, look, *on)) continue;
+      if (!on || std::fabs(on->y - at.y) > 1.2f || !roomy(*on) || unsafe(her, look, *on)) continue;
       auto left = mesh_->path_length(*on, goal);
       if (!left || *left + 1.5f > *direct) continue;  // no nearer the goal
       if (!walkable.find_path(at, *on, corners)) continue;
@@ -313,7 +361,8 @@ std::optional<Vec3> Autoplay::Bot::way_round(const std::vector<Vec3>& her, Vec3 
         }
         walk += seg;
       }
-      if (seen || walk > radius * 1.8f + 2) continue;
+      // A closed door on the way holds the player up beside her while it swings.
+      if (seen || walk > radius * 1.8f + 2 || shut_door_on(corners)) continue;
       if (walk + *left < best_total) {
         best_total = walk + *left;
         best = on;
