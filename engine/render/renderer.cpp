@@ -22,6 +22,7 @@
 #include "engine/render/hud.hpp"
 #include "engine/render/hud_cover.hpp"
 #include "engine/render/materials.hpp"
+#include "engine/render/occlusion.hpp"
 #include "engine/render/shaders.hpp"
 #include "engine/render/sprites.hpp"
 #include "engine/render/static_meshes.hpp"
@@ -219,6 +220,8 @@ struct Renderer::Impl {
   StaticMeshes statics{FrameView::sun()};
   std::vector<MergedMesh> merged;
   std::vector<std::size_t> merged_order;
+  // The large still faces in sight, to leave out what they hide.
+  OcclusionBuffer occlusion;
   bool sun_map_ready = false;
   std::uint64_t shadow_key = 0;
 
@@ -342,7 +345,7 @@ const std::vector<Batch>& Renderer::Impl::in_sight(const std::vector<Batch>& bat
         const Mesh& shape = mesh(key);
         return ShapeBounds{shape.lo, shape.hi};
       },
-      out);
+      out, &occlusion);
   return out;
 }
 
@@ -459,6 +462,19 @@ void Renderer::Impl::upload_merged() {
 
 void Renderer::Impl::cull_merged() {
   select_merged(view.view_projection(), true, merged_order);
+  // Near to far, a mesh is left out when the large faces of those before it
+  // hide it, and else adds its own: from a corridor, most rooms go. One left
+  // out adds nothing, as whatever it would hide lies behind what hides it.
+  const auto& meshes_in = statics.meshes();
+  occlusion.begin(view.view_projection(), view.eye(), view.near_clip());
+  std::size_t kept = 0;
+  for (std::size_t i : merged_order) {
+    const StaticMesh& s = meshes_in[i];
+    if (occlusion.hides(s.lo, s.hi)) continue;
+    for (const StaticMesh::Face& f : s.faces) occlusion.add_face(f.corner, f.u, f.v, f.normal);
+    merged_order[kept++] = i;
+  }
+  merged_order.resize(kept);
 }
 
 void Renderer::Impl::draw_merged() {

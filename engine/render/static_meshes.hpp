@@ -51,6 +51,12 @@ struct StaticMesh {
     Shape shape = Shape::box;
   };
   std::vector<Member> members;
+  // Its large box faces as drawn (none buried), which hide what lies behind
+  // them: corner, the two edges from it, and the outward normal.
+  struct Face {
+    Vec3 corner, u, v, normal;
+  };
+  std::vector<Face> faces;
 };
 
 class StaticMeshes {
