@@ -92,7 +92,8 @@ void StaticMeshes::build(FrameView& view) {
     auto [it, fresh] = by_room.try_emplace(room, meshes_.size());
     if (fresh) meshes_.emplace_back();
     occluders_.add(m);
-    meshes_[it->second].members.push_back({i, m, mr.color, occluders_.size() - 1, shape});
+    meshes_[it->second].members.push_back({i, m, mr.color, occluders_.size() - 1, shape,
+                                           d.object->transform_stamp(), mr.size, mr.offset});
     d.merged = true;
   }
   occluders_.finish();
@@ -270,8 +271,15 @@ bool StaticMeshes::check(FrameView& view) {
     for (auto it = mesh.members.begin(); it != mesh.members.end();) {
       DrawnRenderer& d = drawn[it->renderer];
       const MeshRenderer& mr = *d.renderer;
-      bool ok = d.object->active_in_scene() && mr.live() && same(mr.color, it->color) &&
-                same(view.model(d), it->model);
+      bool ok = d.object->active_in_scene() && mr.live() && same(mr.color, it->color);
+      // The model is worked out again only when something it comes from changed.
+      if (ok && (d.object->transform_stamp() != it->stamp || !(mr.size == it->size) ||
+                 !(mr.offset == it->offset))) {
+        ok = same(view.model(d), it->model);
+        it->stamp = d.object->transform_stamp();
+        it->size = mr.size;
+        it->offset = mr.offset;
+      }
       if (ok) {
         ++it;
         continue;
