@@ -330,7 +330,24 @@ bool OcclusionBuffer::behind(Vec3 corner, Vec3 u, Vec3 v) const {
     const float fy = static_cast<float>(y) * kS;
     const std::size_t first = static_cast<std::size_t>(y) * kWidth;
     const float* row = &depth_[first];
-    for (int x = f.x0; x <= f.x1; ++x) {
+    // The run of the row it may touch, a pixel wider each way; each pixel
+    // of it is then tested on its own.
+    float lo = -1e9f, hi = 1e9f;
+    bool none = false;
+    for (int e = 0; e < f.count; ++e) {
+      const Edge& g = f.edges[e];
+      const float byh = std::max(g.b * fy, g.b * (fy + kS));
+      if (g.a > 0)
+        lo = std::max(lo, (kTouch - g.c - byh) * g.inv_a - kS);
+      else if (g.a < 0)
+        hi = std::min(hi, (kTouch - g.c - byh) * g.inv_a);
+      else
+        none = none || !(g.c + byh > kTouch);
+    }
+    if (none) continue;
+    const int x0 = std::max(f.x0, pixel_of(lo, kWidth) - 1);
+    const int x1 = std::min(f.x1, pixel_of(hi, kWidth) + 1);
+    for (int x = x0; x <= x1; ++x) {
       const float fx = static_cast<float>(x) * kS;
       bool touches = true;
       for (int e = 0; e < f.count && touches; ++e) {
