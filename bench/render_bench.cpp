@@ -150,6 +150,7 @@ void BM_Stage1Draw(benchmark::State& state) {
   const bool turning = state.range(1) != 0;
   auto* controller = engine->scene()->find_any("Player")->get<ph::FirstPersonController>();
   int frame = 0, scene_redraws = 0;
+  double triangles = 0;  // summed over the timed frames
   timed_frames(state, [&](Display& d) {
     if (turning) {
       float a = 0.004f * static_cast<float>(++frame);
@@ -160,6 +161,7 @@ void BM_Stage1Draw(benchmark::State& state) {
     stats = d.renderer->last_frame();
     hud_redraws += stats.hud_redrawn ? 1 : 0;
     scene_redraws += stats.scene_redrawn ? 1 : 0;
+    triangles += static_cast<double>(stats.static_triangles);
   });
   state.counters["shapes"] = static_cast<double>(stats.instances);
   // Six vertices make a quad.
@@ -167,6 +169,8 @@ void BM_Stage1Draw(benchmark::State& state) {
       static_cast<double>(stats.ui_vertices / 6);  // NOLINT(bugprone-integer-division)
   state.counters["draws"] = static_cast<double>(stats.draws);
   state.counters["merged_triangles"] = static_cast<double>(stats.static_triangles);
+  // The last frame's alone says little while turning: the mean over all.
+  state.counters["merged_triangles_mean"] = triangles / kFrames;
   state.counters["hud_redraws"] = hud_redraws;
   state.counters["redrawn"] = scene_redraws;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/materials.hpp"
+#include "engine/render/occlusion.hpp"
 #include "engine/visual/mesh_renderer.hpp"
 #include "engine/visual/particle_system.hpp"
 
@@ -16,7 +17,8 @@ namespace ph::render {
 
 void batches_in_view(const Mat4& vp, const std::vector<Instance>& instances,
                      const std::vector<Batch>& batches,
-                     const std::function<ShapeBounds(MeshKey)>& bounds, std::vector<Batch>& out) {
+                     const std::function<ShapeBounds(MeshKey)>& bounds, std::vector<Batch>& out,
+                     const OcclusionBuffer* occlusion) {
   out.clear();
   for (const Batch& b : batches) {
     ShapeBounds own = bounds(b.mesh);
@@ -35,7 +37,7 @@ void batches_in_view(const Mat4& vp, const std::vector<Instance>& instances,
         c[k] = row[0] * mid.x + row[1] * mid.y + row[2] * mid.z + row[3];
         h[k] = std::abs(row[0]) * half.x + std::abs(row[1]) * half.y + std::abs(row[2]) * half.z;
       }
-      bool shows = box_in_view(vp, c - h, c + h);
+      bool shows = box_in_view(vp, c - h, c + h) && !(occlusion && occlusion->hides(c - h, c + h));
       if (shows && !open) start = i;
       if (!shows && open) out.push_back({b.mesh, start, i - start});
       open = shows;
@@ -234,9 +236,9 @@ void FrameView::build(Scene& scene, float aspect) {
   eye_ = cam.position();
   Quat rot = cam.rotation();
   forward_ = rot.forward();
-  float near_clip = std::max(camera_->near_clip, 0.01f);
-  float far_clip = std::max(camera_->far_clip, near_clip * 2);
-  view_projection_ = perspective(camera_->fov, aspect > 0 ? aspect : 1, near_clip, far_clip) *
+  near_clip_ = std::max(camera_->near_clip, 0.01f);
+  float far_clip = std::max(camera_->far_clip, near_clip_ * 2);
+  view_projection_ = perspective(camera_->fov, aspect > 0 ? aspect : 1, near_clip_, far_clip) *
                      view_matrix(eye_, rot);
 
   // Ground all round, a little below the gardens so they win where both are.

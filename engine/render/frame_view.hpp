@@ -38,6 +38,7 @@ float capsule_cap(MeshKey key);
 inline constexpr int kCapBuckets = 20;
 
 class MaterialTable;
+class OcclusionBuffer;
 
 // One drawn shape, as the vertex shader reads it.
 struct Instance {
@@ -67,13 +68,15 @@ struct Batch {
 };
 
 // The runs of `batches` whose instances show in the view, in the same
-// order, each shape spanning bounds(its mesh) of its own.
+// order, each shape spanning bounds(its mesh) of its own; with `occlusion`,
+// those it hides are left out too.
 struct ShapeBounds {
   Vec3 lo{-0.5f, -0.5f, -0.5f}, hi{0.5f, 0.5f, 0.5f};
 };
 void batches_in_view(const Mat4& view_projection, const std::vector<Instance>& instances,
                      const std::vector<Batch>& batches,
-                     const std::function<ShapeBounds(MeshKey)>& bounds, std::vector<Batch>& out);
+                     const std::function<ShapeBounds(MeshKey)>& bounds, std::vector<Batch>& out,
+                     const OcclusionBuffer* occlusion = nullptr);
 
 class FrameView {
  public:
@@ -102,6 +105,8 @@ class FrameView {
   bool has_camera() const { return camera_ != nullptr; }
   const Camera* camera() const { return camera_; }
   const Mat4& view_projection() const { return view_projection_; }
+  // How far the near plane lies, along the view.
+  float near_clip() const { return near_clip_; }
   Vec3 eye() const { return eye_; }
   Vec3 light_direction() const { return sun(); }  // towards the sun
   static Vec3 sun();
@@ -141,6 +146,7 @@ class FrameView {
 
   const Camera* camera_ = nullptr;
   Mat4 view_projection_;
+  float near_clip_ = 0.05f;
   Vec3 eye_, forward_;
   std::vector<Instance> instances_;
   std::vector<Batch> opaque_, transparent_, in_hand_;

@@ -22,6 +22,7 @@
 #include "engine/render/hud.hpp"
 #include "engine/render/hud_cover.hpp"
 #include "engine/render/materials.hpp"
+#include "engine/render/occlusion.hpp"
 #include "engine/render/shaders.hpp"
 #include "engine/render/sprites.hpp"
 #include "engine/render/static_meshes.hpp"
@@ -219,6 +220,12 @@ struct Renderer::Impl {
   StaticMeshes statics{FrameView::sun()};
   std::vector<MergedMesh> merged;
   std::vector<std::size_t> merged_order;
+  // The large still faces in sight, to leave out what they hide, and what
+  // it was drawn for.
+  OcclusionBuffer occlusion;
+  std::uint64_t occlusion_key = 0;
+  bool occlusion_valid = false;
+  std::vector<std::size_t> occluded_order;
   bool sun_map_ready = false;
   std::uint64_t shadow_key = 0;
 
@@ -342,7 +349,7 @@ const std::vector<Batch>& Renderer::Impl::in_sight(const std::vector<Batch>& bat
         const Mesh& shape = mesh(key);
         return ShapeBounds{shape.lo, shape.hi};
       },
-      out);
+      out, &occlusion);
   return out;
 }
 
@@ -405,6 +412,7 @@ void Renderer::Impl::sync_statics(Scene& shown) {
     view.set_light(statics.light());
     merged.clear();
     sun_map_ready = false;
+    occlusion_valid = false;  // new meshes may reuse the old ones' numbers
   } else if (statics.check(view)) {
     sun_map_ready = false;
   }
@@ -459,6 +467,45 @@ void Renderer::Impl::upload_merged() {
 
 void Renderer::Impl::cull_merged() {
   select_merged(view.view_projection(), true, merged_order);
+  // A view and meshes as in the last frame hide what they hid then, and the
+  // picture of their faces still stands for the moving shapes.
+  const auto& meshes_in = statics.meshes();
+  std::uint64_t key = 0xCBF29CE484222325ull;
+  auto mix = [&key](const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      key ^= p[i];
+      key *= 0x100000001B3ull;
+    }
+  };
+  mix(view.view_projection().m.data(), sizeof(float) * 16);
+  const Vec3 eye = view.eye();
+  const float near_clip = view.near_clip();
+  mix(&eye, sizeof eye);
+  mix(&near_clip, sizeof near_clip);
+  for (std::size_t i : merged_order) {
+    mix(&i, sizeof i);
+    mix(&meshes_in[i].version, sizeof meshes_in[i].version);
+  }
+  if (occlusion_valid && key == occlusion_key) {
+    merged_order = occluded_order;
+    return;
+  }
+  // Near to far, a mesh is left out when the large faces of those before it
+  // hide it, and else adds its own: from a corridor, most rooms go. One left
+  // out adds nothing, as whatever it would hide lies behind what hides it.
+  occlusion.begin(view.view_projection(), eye, near_clip);
+  std::size_t kept = 0;
+  for (std::size_t i : merged_order) {
+    const StaticMesh& s = meshes_in[i];
+    if (occlusion.hides(s.lo, s.hi)) continue;
+    for (const StaticMesh::Face& f : s.faces) occlusion.add_face(f.corner, f.u, f.v, f.normal);
+    merged_order[kept++] = i;
+  }
+  merged_order.resize(kept);
+  occluded_order = merged_order;
+  occlusion_key = key;
+  occlusion_valid = true;
 }
 
 void Renderer::Impl::draw_merged() {

@@ -16,6 +16,9 @@ constexpr float kEdge = 0.45f;  // and again this far from its edges, for the oc
 constexpr int kMaxCells = 16;   // per face edge, for the large gardens
 constexpr float kBuriedProbe = 0.02f;
 constexpr float kBevel = 0.025f;  // metres off a rounded piece's edges
+// Faces at least this large (square metres) are kept to hide what is behind
+// them; smaller ones rarely hide a whole room and would cost more to draw.
+constexpr float kHidingArea = 0.25f;
 
 bool mergeable(Shape s) {
   return s == Shape::box || s == Shape::rounded || s == Shape::cylinder;
@@ -89,7 +92,8 @@ void StaticMeshes::build(FrameView& view) {
     auto [it, fresh] = by_room.try_emplace(room, meshes_.size());
     if (fresh) meshes_.emplace_back();
     occluders_.add(m);
-    meshes_[it->second].members.push_back({i, m, mr.color, occluders_.size() - 1, shape});
+    meshes_[it->second].members.push_back({i, m, mr.color, occluders_.size() - 1, shape,
+                                           d.object->transform_stamp(), mr.size, mr.offset});
     d.merged = true;
   }
   occluders_.finish();
@@ -114,6 +118,7 @@ bool StaticMesh::group_faces(int g, Vec3 eye) const {
 void StaticMeshes::bake_mesh(StaticMesh& mesh, FrameView& view) {
   mesh.vertices.clear();
   mesh.indices.clear();
+  mesh.faces.clear();
   std::vector<std::uint32_t> by_group[7];
   for (auto& g : mesh.groups) g = {};
   bool group_seen[7] = {};
@@ -146,6 +151,7 @@ void StaticMeshes::bake_mesh(StaticMesh& mesh, FrameView& view) {
           buried = buried &&
                    occluders_.inside(corner + eu * q[0] + ev * q[1] + n * kBuriedProbe, mem.box);
         if (buried) continue;
+        if (length(cross(eu, ev)) >= kHidingArea) mesh.faces.push_back({corner, eu, ev, n});
         const std::vector<float> us = cuts(length(eu)), vs = cuts(length(ev));
         const int nu = static_cast<int>(us.size()) - 1, nv = static_cast<int>(vs.size()) - 1;
         auto first = static_cast<std::uint32_t>(mesh.vertices.size());
@@ -265,8 +271,15 @@ bool StaticMeshes::check(FrameView& view) {
     for (auto it = mesh.members.begin(); it != mesh.members.end();) {
       DrawnRenderer& d = drawn[it->renderer];
       const MeshRenderer& mr = *d.renderer;
-      bool ok = d.object->active_in_scene() && mr.live() && same(mr.color, it->color) &&
-                same(view.model(d), it->model);
+      bool ok = d.object->active_in_scene() && mr.live() && same(mr.color, it->color);
+      // The model is worked out again only when something it comes from changed.
+      if (ok && (d.object->transform_stamp() != it->stamp || !(mr.size == it->size) ||
+                 !(mr.offset == it->offset))) {
+        ok = same(view.model(d), it->model);
+        it->stamp = d.object->transform_stamp();
+        it->size = mr.size;
+        it->offset = mr.offset;
+      }
       if (ok) {
         ++it;
         continue;

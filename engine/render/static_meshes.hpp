@@ -49,8 +49,18 @@ struct StaticMesh {
     Color color;
     std::size_t box;  // into the occluders
     Shape shape = Shape::box;
+    // What the model was last found from: while the object's transform
+    // stamp and the renderer's size and offset stay, so does the model.
+    std::uint64_t stamp = 0;
+    Vec3 size, offset;
   };
   std::vector<Member> members;
+  // Its large box faces as drawn (none buried), which hide what lies behind
+  // them: corner, the two edges from it, and the outward normal.
+  struct Face {
+    Vec3 corner, u, v, normal;
+  };
+  std::vector<Face> faces;
 };
 
 class StaticMeshes {
