@@ -20,6 +20,26 @@ constexpr float kBevel = 0.025f;  // metres off a rounded piece's edges
 // them; smaller ones rarely hide a whole room and would cost more to draw.
 constexpr float kHidingArea = 0.25f;
 
+// A corner with its baked light, the mesh's bounds grown to hold it.
+void add_vertex(StaticMesh& mesh, Vec3 p, Vec3 n, const std::uint8_t color[4],
+                const DrawnRenderer& d, const Received& r) {
+  StaticVertex v;
+  v.position = p;
+  v.normal = n;
+  std::copy(color, color + 4, v.color);
+  v.surface[0] = d.layer;
+  v.surface[1] = d.scale;
+  v.surface[2] = r.sun;
+  v.surface[3] = r.ao;
+  v.light[0] = r.lamp[0];
+  v.light[1] = r.lamp[1];
+  v.light[2] = r.lamp[2];
+  v.light[3] = r.sky;
+  mesh.vertices.push_back(v);
+  mesh.lo = {std::min(mesh.lo.x, p.x), std::min(mesh.lo.y, p.y), std::min(mesh.lo.z, p.z)};
+  mesh.hi = {std::max(mesh.hi.x, p.x), std::max(mesh.hi.y, p.y), std::max(mesh.hi.z, p.z)};
+}
+
 bool mergeable(Shape s) {
   return s == Shape::box || s == Shape::rounded || s == Shape::cylinder;
 }
@@ -162,23 +182,7 @@ void StaticMeshes::bake_mesh(StaticMesh& mesh, FrameView& view) {
             // Sample a hair inside the face so edges do not read the neighbour.
             Vec3 inset = p + (centre - p) * 0.02f;
             Received r = bake_->at(inset, n, true);
-            StaticVertex v;
-            v.position = p;
-            v.normal = n;
-            std::copy(color, color + 4, v.color);
-            v.surface[0] = d.layer;
-            v.surface[1] = d.scale;
-            v.surface[2] = r.sun;
-            v.surface[3] = r.ao;
-            v.light[0] = r.lamp[0];
-            v.light[1] = r.lamp[1];
-            v.light[2] = r.lamp[2];
-            v.light[3] = r.sky;
-            mesh.vertices.push_back(v);
-            mesh.lo = {std::min(mesh.lo.x, p.x), std::min(mesh.lo.y, p.y),
-                       std::min(mesh.lo.z, p.z)};
-            mesh.hi = {std::max(mesh.hi.x, p.x), std::max(mesh.hi.y, p.y),
-                       std::max(mesh.hi.z, p.z)};
+            add_vertex(mesh, p, n, color, d, r);
           }
         // Which group: the axis the normal lies along, if it does.
         int group = 6;
@@ -237,21 +241,7 @@ void StaticMeshes::shaped(StaticMesh& mesh, const StaticMesh::Member& mem, const
         normalized(m.x * (sv.normal.x / (len.x * len.x)) + m.y * (sv.normal.y / (len.y * len.y)) +
                    m.z * (sv.normal.z / (len.z * len.z)));
     Received r = bake_->at(p + (centre - p) * 0.02f, n, true);
-    StaticVertex v;
-    v.position = p;
-    v.normal = n;
-    std::copy(color, color + 4, v.color);
-    v.surface[0] = d.layer;
-    v.surface[1] = d.scale;
-    v.surface[2] = r.sun;
-    v.surface[3] = r.ao;
-    v.light[0] = r.lamp[0];
-    v.light[1] = r.lamp[1];
-    v.light[2] = r.lamp[2];
-    v.light[3] = r.sky;
-    mesh.vertices.push_back(v);
-    mesh.lo = {std::min(mesh.lo.x, p.x), std::min(mesh.lo.y, p.y), std::min(mesh.lo.z, p.z)};
-    mesh.hi = {std::max(mesh.hi.x, p.x), std::max(mesh.hi.y, p.y), std::max(mesh.hi.z, p.z)};
+    add_vertex(mesh, p, n, color, d, r);
   }
   // A mirrored model turns the winding inside out.
   const bool flip = dot(cross(m.x, m.y), m.z) < 0;
