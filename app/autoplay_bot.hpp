@@ -184,6 +184,8 @@ class Autoplay::Bot {
   // Where she walks over the next seconds: along the way to the player when
   // she is walking that way, else on along her heading.
   std::vector<Vec3> her_way(Vec3 her);
+  // Her short way to the player when her marker heads along it; else empty.
+  std::vector<Vec3> her_way_here(Vec3 her);
   // A way out through another door, when the straight one meets her on her
   // way here: the spot to go by, none for the straight way.
   std::optional<Vec3> way_out_by(Vec3 her, Vec3 exit);

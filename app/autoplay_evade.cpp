@@ -33,6 +33,10 @@ constexpr float kExitPace = 3.5f;        // metres a second on the way out, snea
 constexpr float kExitClear = 7.0f;       // metres from her the way out is clear of her
 constexpr float kNearCost = 3.0f;        // a metre of the way out walked a metre nearer her
 constexpr float kExitDetour = 14.0f;     // metres longer the way out by another door may be
+constexpr float kComingFor = 12.0f;      // metres of her way here a hiding spot keeps out of
+constexpr float kComingShort = 5.0f;     // metres short of the player that stretch ends
+constexpr float kComingStep = 1.5f;      // metres between the places on it looked from
+constexpr float kComingCost = 1.0f;      // of each of them seeing a hiding spot
 constexpr float kTooNear = 3.5f;         // metres: whichever way she walks
 constexpr float kWallAhead = 2.5f;       // metres to a wall ahead of her: she turns there
 constexpr float kHerWalk = 1.6f;         // how fast her marker moves on patrol
@@ -255,6 +259,23 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
   const std::array<float, 5> far_rings{5, 8, 11, 14, 18};
   float now_from_her = distance(at, her.front());
   const NavMesh& walkable = bump_mesh_ ? *bump_mesh_ : *mesh_;
+  // Coming this way she walks the short way to the player, looking along it:
+  // a spot in sight of the next stretch of it is found as she comes. Its end
+  // is where the player stands, which she may never reach.
+  std::vector<std::pair<Vec3, Vec3>> coming;
+  std::vector<Vec3> way = her_way_here(her.front());
+  float way_length = 0;
+  for (std::size_t i = 1; i < way.size(); ++i) way_length += distance(way[i - 1], way[i]);
+  float until = std::min(kComingFor, way_length - kComingShort);
+  float along = 0;
+  for (std::size_t i = 1; i < way.size() && along < until; ++i) {
+    float seg = distance(way[i - 1], way[i]);
+    for (float s = kComingStep - std::fmod(along, kComingStep); s <= seg && along + s < until;
+         s += kComingStep)
+      coming.emplace_back(way[i - 1] + (way[i] - way[i - 1]) * (s / seg),
+                          flat_unit(way[i] - way[i - 1]));
+    along += seg;
+  }
   for (float radius : far ? far_rings : near_rings) {
     for (int i = 0; i < 16; ++i) {
       float a = static_cast<float>(i) * (2 * kPi / 16);
@@ -295,6 +316,8 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
         float score = walk + 1.5f * static_cast<float>(seen) - 0.5f * std::min(her_walk, 14.0f) +
                       (door ? 4.0f : 0.0f) +
                       kExposureCost * static_cast<float>(exposure(her.front(), *on));
+        for (const auto& c : coming)
+          if (in_sight_of(c.first, c.second, *on, kTurnsOnWay / 2)) score += kComingCost;
         // Where she walks into she will look; the other floor she must first climb to.
         Vec3 off = *on - her.front();
         if (std::fabs(off.y) > 2.0f) {
@@ -341,20 +364,25 @@ bool Autoplay::Bot::exit_won(Vec3 her) {
   return nearest > kExitBerth && mine / kRun + kExitMargin < *hers / kHerRun;
 }
 
-std::vector<Vec3> Autoplay::Bot::her_way(Vec3 her) {
+std::vector<Vec3> Autoplay::Bot::her_way_here(Vec3 her) {
   float speed = length(her_velocity_);
-  if (speed < 0.4f) return {her};
+  if (speed < 0.4f) return {};
   // Walking towards the player she comes the short way, as her walk to any
   // spot in his room would.
   std::vector<Vec3> way;
-  if (mesh_->find_path(her, feet(), way)) {
-    for (std::size_t i = 1; i < way.size(); ++i) {
-      if (flat_distance(way[i], her) < 0.5f) continue;
-      if (dot(flat_unit(way[i] - her), her_velocity_ * (1 / speed)) > 0.6f) return way;
-      break;
-    }
+  if (!mesh_->find_path(her, feet(), way)) return {};
+  for (std::size_t i = 1; i < way.size(); ++i) {
+    if (flat_distance(way[i], her) < 0.5f) continue;
+    if (dot(flat_unit(way[i] - her), her_velocity_ * (1 / speed)) > 0.6f) return way;
+    break;
   }
-  return her_next(her);
+  return {};
+}
+
+std::vector<Vec3> Autoplay::Bot::her_way(Vec3 her) {
+  if (length(her_velocity_) < 0.4f) return {her};
+  std::vector<Vec3> way = her_way_here(her);
+  return way.empty() ? her_next(her) : way;
 }
 
 float Autoplay::Bot::cost_near_her(const std::vector<Vec3>& corners,
