@@ -156,6 +156,7 @@ class Autoplay::Bot {
   // her now, have a clear line to `spot`: a corner seen from few of them
   // is a better place to wait than an open hall.
   int exposure(Vec3 her, Vec3 spot);
+  void lay_floor();
   // Where she may stand over the next seconds, walking on as she goes now.
   std::vector<Vec3> her_next(Vec3 her);
   // The way she looks, when the player sees her face; else her heading; zero when unknown.
@@ -180,6 +181,16 @@ class Autoplay::Bot {
   std::optional<Vec3> way_round(const std::vector<Vec3>& her, Vec3 look, Vec3 goal);
   // The player would be at the exit well before her, keeping clear of her.
   bool exit_won(Vec3 her);
+  // Where she walks over the next seconds: along the way to the player when
+  // she is walking that way, else on along her heading.
+  std::vector<Vec3> her_way(Vec3 her);
+  // Her short way to the player when her marker heads along it; else empty.
+  std::vector<Vec3> her_way_here(Vec3 her);
+  // A way out through another door, when the straight one meets her on her
+  // way here: the spot to go by, none for the straight way.
+  std::optional<Vec3> way_out_by(Vec3 her, Vec3 exit);
+  // Metres of the way plus what walking near her on it costs.
+  float cost_near_her(const std::vector<Vec3>& corners, const std::vector<Vec3>& hers);
 
   // Walking (autoplay_walking.cpp).
   bool plan(Vec3 goal, float arrive);
@@ -235,9 +246,11 @@ class Autoplay::Bot {
     double at = 0;
     Vec3 where;
   };
-  std::vector<Glimpse> track_;  // her marker over the last second
-  std::vector<Vec3> trail_;     // where her marker has been this stage, a metre apart
-  std::vector<Vec3> floor_;     // points on the walkable floor, a grid over the house
+  std::vector<Glimpse> track_;        // her marker over the last second
+  std::vector<Vec3> trail_;           // where her marker has been this stage, a metre apart
+  std::vector<Vec3> floor_;           // points on the walkable floor, a grid over the house
+  std::vector<float> floor_to_exit_;  // each floor point's walk to the exit, once it has opened
+  std::optional<Vec3> exit_by_;       // the way out goes by here first
   Vec3 her_velocity_;
   float her_climb_ = 0;     // metres a second up (or down) the stairs
   bool her_turns_ = false;  // a wall ahead of her: she turns soon

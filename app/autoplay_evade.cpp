@@ -29,6 +29,14 @@ constexpr float kRun = 4.0f;             // the player's running speed
 constexpr float kHerRun = 3.3f;          // how fast her marker moves when she chases
 constexpr float kExitBerth = 4.0f;       // metres the way out keeps from her
 constexpr float kExitMargin = 2.5f;      // seconds to spare on the way out
+constexpr float kExitPace = 3.5f;        // metres a second on the way out, sneaking near her
+constexpr float kExitClear = 7.0f;       // metres from her the way out is clear of her
+constexpr float kNearCost = 3.0f;        // a metre of the way out walked a metre nearer her
+constexpr float kExitDetour = 14.0f;     // metres longer the way out by another door may be
+constexpr float kComingFor = 12.0f;      // metres of her way here a hiding spot keeps out of
+constexpr float kComingShort = 5.0f;     // metres short of the player that stretch ends
+constexpr float kComingStep = 1.5f;      // metres between the places on it looked from
+constexpr float kComingCost = 1.0f;      // of each of them seeing a hiding spot
 constexpr float kTooNear = 3.5f;         // metres: whichever way she walks
 constexpr float kWallAhead = 2.5f;       // metres to a wall ahead of her: she turns there
 constexpr float kHerWalk = 1.6f;         // how fast her marker moves on patrol
@@ -97,16 +105,19 @@ void Autoplay::Bot::watch(Vec3 her) {
   if (!known && trail_.size() < kTrailMost) trail_.push_back(her);
 }
 
+void Autoplay::Bot::lay_floor() {
+  if (!floor_.empty()) return;
+  // The house and its gardens, both floors, on a grid.
+  for (float x = -8; x <= 38; x += kFloorGrid)
+    for (float z = -12; z <= 24; z += kFloorGrid)
+      for (float y : {0.0f, 3.2f}) {
+        auto on = mesh_->nearest_point({x, y, z}, {kFloorGrid / 2, 0.6f, kFloorGrid / 2});
+        if (on && std::fabs(on->y - y) < 0.6f) floor_.push_back(*on);
+      }
+}
+
 int Autoplay::Bot::exposure(Vec3 her, Vec3 spot) {
-  if (floor_.empty()) {
-    // The house and its gardens, both floors, on a grid.
-    for (float x = -8; x <= 38; x += kFloorGrid)
-      for (float z = -12; z <= 24; z += kFloorGrid)
-        for (float y : {0.0f, 3.2f}) {
-          auto on = mesh_->nearest_point({x, y, z}, {kFloorGrid / 2, 0.6f, kFloorGrid / 2});
-          if (on && std::fabs(on->y - y) < 0.6f) floor_.push_back(*on);
-        }
-  }
+  lay_floor();
   int n = 0;
   for (Vec3 t : trail_)
     if (distance(t, spot) < kSightRange && in_sight_of(t, {}, spot, 0)) ++n;
@@ -248,6 +259,23 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
   const std::array<float, 5> far_rings{5, 8, 11, 14, 18};
   float now_from_her = distance(at, her.front());
   const NavMesh& walkable = bump_mesh_ ? *bump_mesh_ : *mesh_;
+  // Coming this way she walks the short way to the player, looking along it:
+  // a spot in sight of the next stretch of it is found as she comes. Its end
+  // is where the player stands, which she may never reach.
+  std::vector<std::pair<Vec3, Vec3>> coming;
+  std::vector<Vec3> way = her_way_here(her.front());
+  float way_length = 0;
+  for (std::size_t i = 1; i < way.size(); ++i) way_length += distance(way[i - 1], way[i]);
+  float until = std::min(kComingFor, way_length - kComingShort);
+  float along = 0;
+  for (std::size_t i = 1; i < way.size() && along < until; ++i) {
+    float seg = distance(way[i - 1], way[i]);
+    for (float s = kComingStep - std::fmod(along, kComingStep); s <= seg && along + s < until;
+         s += kComingStep)
+      coming.emplace_back(way[i - 1] + (way[i] - way[i - 1]) * (s / seg),
+                          flat_unit(way[i] - way[i - 1]));
+    along += seg;
+  }
   for (float radius : far ? far_rings : near_rings) {
     for (int i = 0; i < 16; ++i) {
       float a = static_cast<float>(i) * (2 * kPi / 16);
@@ -288,6 +316,8 @@ std::optional<Vec3> Autoplay::Bot::hiding_place(const std::vector<Vec3>& her, Ve
         float score = walk + 1.5f * static_cast<float>(seen) - 0.5f * std::min(her_walk, 14.0f) +
                       (door ? 4.0f : 0.0f) +
                       kExposureCost * static_cast<float>(exposure(her.front(), *on));
+        for (const auto& c : coming)
+          if (in_sight_of(c.first, c.second, *on, kTurnsOnWay / 2)) score += kComingCost;
         // Where she walks into she will look; the other floor she must first climb to.
         Vec3 off = *on - her.front();
         if (std::fabs(off.y) > 2.0f) {
@@ -332,6 +362,92 @@ bool Autoplay::Bot::exit_won(Vec3 her) {
   }
   // Running flat out against her running, with a margin for corners and doors.
   return nearest > kExitBerth && mine / kRun + kExitMargin < *hers / kHerRun;
+}
+
+std::vector<Vec3> Autoplay::Bot::her_way_here(Vec3 her) {
+  float speed = length(her_velocity_);
+  if (speed < 0.4f) return {};
+  // Walking towards the player she comes the short way, as her walk to any
+  // spot in his room would.
+  std::vector<Vec3> way;
+  if (!mesh_->find_path(her, feet(), way)) return {};
+  for (std::size_t i = 1; i < way.size(); ++i) {
+    if (flat_distance(way[i], her) < 0.5f) continue;
+    if (dot(flat_unit(way[i] - her), her_velocity_ * (1 / speed)) > 0.6f) return way;
+    break;
+  }
+  return {};
+}
+
+std::vector<Vec3> Autoplay::Bot::her_way(Vec3 her) {
+  if (length(her_velocity_) < 0.4f) return {her};
+  std::vector<Vec3> way = her_way_here(her);
+  return way.empty() ? her_next(her) : way;
+}
+
+float Autoplay::Bot::cost_near_her(const std::vector<Vec3>& corners,
+                                   const std::vector<Vec3>& hers) {
+  float speed = std::min(length(her_velocity_), kHerWalk * 1.3f);
+  // Her place once she has walked `go` metres on her way; at its end she stays.
+  std::size_t leg = 1;
+  float leg_start = 0;
+  auto hers_at = [&](float go) {
+    while (leg < hers.size() && leg_start + distance(hers[leg - 1], hers[leg]) < go) {
+      leg_start += distance(hers[leg - 1], hers[leg]);
+      ++leg;
+    }
+    if (leg >= hers.size()) return hers.back();
+    float seg = distance(hers[leg - 1], hers[leg]);
+    float f = seg > 1e-4f ? std::clamp((go - leg_start) / seg, 0.0f, 1.0f) : 0.0f;
+    return hers[leg - 1] + (hers[leg] - hers[leg - 1]) * f;
+  };
+  float walked = 0;
+  float near = 0;
+  for (std::size_t c = 1; c < corners.size(); ++c) {
+    float seg = distance(corners[c - 1], corners[c]);
+    for (float s = 0; s < seg; s += 0.5f) {
+      Vec3 q = corners[c - 1] + (corners[c] - corners[c - 1]) * (s / seg);
+      Vec3 off = q - hers_at(speed * (walked + s) / kExitPace);
+      near += std::max(0.0f, kExitClear - length(off + Vec3{0, off.y, 0}));
+    }
+    walked += seg;
+  }
+  return walked + kNearCost * 0.5f * near;
+}
+
+std::optional<Vec3> Autoplay::Bot::way_out_by(Vec3 her, Vec3 exit) {
+  std::vector<Vec3> direct;
+  if (!mesh_->find_path(feet(), exit, direct)) return std::nullopt;
+  std::vector<Vec3> hers = her_way(her);
+  float direct_length = 0;
+  for (std::size_t i = 1; i < direct.size(); ++i)
+    direct_length += distance(direct[i - 1], direct[i]);
+  float best = cost_near_her(direct, hers);
+  // Clear of her the straight way is the way.
+  if (best < direct_length + 3) return std::nullopt;
+  lay_floor();
+  if (floor_to_exit_.size() != floor_.size()) {
+    floor_to_exit_.clear();
+    for (Vec3 f : floor_) {
+      auto left = mesh_->path_length(f, exit);
+      floor_to_exit_.push_back(left ? *left : std::numeric_limits<float>::infinity());
+    }
+  }
+  std::optional<Vec3> by;
+  std::vector<Vec3> there, on;
+  for (std::size_t i = 0; i < floor_.size(); ++i) {
+    Vec3 f = floor_[i];
+    float most = direct_length + kExitDetour;
+    if (floor_to_exit_[i] + distance(feet(), f) > most) continue;
+    if (!mesh_->find_path(feet(), f, there) || !mesh_->find_path(f, exit, on)) continue;
+    there.insert(there.end(), on.begin() + 1, on.end());
+    float cost = cost_near_her(there, hers);
+    if (cost < best - 2) {
+      best = cost;
+      by = f;
+    }
+  }
+  return by;
 }
 
 std::optional<Vec3> Autoplay::Bot::way_round(const std::vector<Vec3>& her, Vec3 look, Vec3 goal) {

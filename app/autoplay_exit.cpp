@@ -23,18 +23,33 @@ void Autoplay::Bot::leave() {
     if (phase_time() > 3) fail("the exit never opened");
     return;
   }
+  // The trigger box stands on the front garden; its centre is above the ground.
+  Vec3 c = box->world_center();
+  auto ground = mesh_->nearest_point({c.x, c.y - 1, c.z});
+  if (!ground) {
+    fail("no path from the player to the exit");
+    return;
+  }
   if (route_.look || route_.corners.empty()) {
-    // The trigger box stands on the front garden; its centre is above the ground.
-    Vec3 c = box->world_center();
-    auto ground = mesh_->nearest_point({c.x, c.y - 1, c.z});
-    if (!ground || !plan(*ground, kSpotReached)) {
+    auto her = settings_.freeze_teacher ? std::nullopt : teacher_marker();
+    exit_by_ = her ? way_out_by(*her, *ground) : std::nullopt;
+    if (exit_by_)
+      log_debug("autoplay: the way out by ", one_decimal(exit_by_->x), " ",
+                one_decimal(exit_by_->z), ", round her at ", one_decimal(her->x), " ",
+                one_decimal(her->z));
+    if (!plan(exit_by_ ? *exit_by_ : *ground, exit_by_ ? kCornerReached : kSpotReached)) {
       fail("no path from the player to the exit");
       return;
     }
     route_.look.reset();
   }
-  if (walk_on())
-    engine_.input().set_move({0, 0.3f});  // in the box, and the game has not noticed yet
+  if (!walk_on()) return;
+  if (exit_by_) {
+    exit_by_.reset();
+    if (!plan(*ground, kSpotReached)) fail("no path from the player to the exit");
+    return;
+  }
+  engine_.input().set_move({0, 0.3f});  // in the box, and the game has not noticed yet
 }
 
 void Autoplay::Bot::ending() {

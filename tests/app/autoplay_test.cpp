@@ -108,8 +108,10 @@ TEST(AutoplayProgram, ExitsZeroWhenTheStageIsDoneAndOneWithTheReasonWhenNot) {
 
 TEST(AutoplayProgram, KeepsOutOfTheHuntingTeachersSight) {
   // With the teacher hunting (the same seed, the same patrol), the bot keeps
-  // out of her sight through stages that once caught it within half a minute.
-  for (const char* stage : {"scene2", "scene9"}) {
+  // out of her sight through stages that once caught it within half a minute,
+  // and out of stage 3, where she comes back from the garden into the room it
+  // leaves by the short way out.
+  for (const char* stage : {"scene2", "scene9", "scene3"}) {
     auto hunted = test::run_prankhouse(
         {"--headless", "--autoplay", "--autoplay-teacher", "--seed", "1", "--scene", stage});
     EXPECT_EQ(hunted.exit_code, 0) << hunted.out << hunted.err;
