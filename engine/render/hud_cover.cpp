@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/render/byte_hash.hpp"
+
 namespace ph::render {
 namespace {
 
@@ -14,24 +16,14 @@ bool same(const UiVertex& a, const UiVertex& b) {
          std::equal(std::begin(a.color), std::end(a.color), std::begin(b.color));
 }
 
-std::uint64_t mix_in(std::uint64_t h, const void* data, std::size_t n) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < n; ++i) {
-    h ^= p[i];
-    h *= 0x100000001B3ull;
-  }
-  return h;
-}
-
 }  // namespace
 
 std::uint64_t HudCover::hash(const UiBatch& batch) {
-  std::uint64_t h = 0xCBF29CE484222325ull;
+  ByteHash h;
   const auto& v = batch.vertices();
-  if (!v.empty()) h = mix_in(h, v.data(), v.size() * sizeof(UiVertex));
+  if (!v.empty()) h.add(v.data(), v.size() * sizeof(UiVertex));
   for (const UiDraw& d : batch.draws()) {
-    h = mix_in(h, &d.first, sizeof d.first);
-    h = mix_in(h, &d.count, sizeof d.count);
+    h.add(&d.first, sizeof d.first).add(&d.count, sizeof d.count);
     float clip[5] = {d.clip ? 1.0f : 0.0f, 0, 0, 0, 0};
     if (d.clip) {
       clip[1] = d.clip->x;
@@ -39,9 +31,9 @@ std::uint64_t HudCover::hash(const UiBatch& batch) {
       clip[3] = d.clip->w;
       clip[4] = d.clip->h;
     }
-    h = mix_in(h, clip, sizeof clip);
+    h.add(clip, sizeof clip);
   }
-  return h;
+  return h.value;
 }
 
 std::optional<ScreenRect> HudCover::changed(const std::vector<UiVertex>& before,

@@ -16,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/atlas.hpp"
+#include "engine/render/byte_hash.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/frame_view.hpp"
 #include "engine/render/gl.hpp"
@@ -470,23 +471,14 @@ void Renderer::Impl::cull_merged() {
   // A view and meshes as in the last frame hide what they hid then, and the
   // picture of their faces still stands for the moving shapes.
   const auto& meshes_in = statics.meshes();
-  std::uint64_t key = 0xCBF29CE484222325ull;
-  auto mix = [&key](const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-      key ^= p[i];
-      key *= 0x100000001B3ull;
-    }
-  };
-  mix(view.view_projection().m.data(), sizeof(float) * 16);
+  ByteHash hash;
+  hash.add(view.view_projection().m.data(), sizeof(float) * 16);
   const Vec3 eye = view.eye();
   const float near_clip = view.near_clip();
-  mix(&eye, sizeof eye);
-  mix(&near_clip, sizeof near_clip);
-  for (std::size_t i : merged_order) {
-    mix(&i, sizeof i);
-    mix(&meshes_in[i].version, sizeof meshes_in[i].version);
-  }
+  hash.add(&eye, sizeof eye).add(&near_clip, sizeof near_clip);
+  for (std::size_t i : merged_order)
+    hash.add(&i, sizeof i).add(&meshes_in[i].version, sizeof meshes_in[i].version);
+  const std::uint64_t key = hash.value;
   if (occlusion_valid && key == occlusion_key) {
     merged_order = occluded_order;
     return;
@@ -603,23 +595,17 @@ void Renderer::Impl::draw_shadow_map() {
                                       statics.occluders().top());
   // What casts shadows, in any order: the map is drawn again only when
   // that or the map's place changed.
-  std::uint64_t key = 0xCBF29CE484222325ull;
-  auto fnv = [](std::uint64_t h, const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= p[i];
-      h *= 0x100000001B3ull;
-    }
-    return h;
-  };
-  key = fnv(key, shadow_matrix.m.data(), sizeof(float) * 16);
+  ByteHash hash;
+  hash.add(shadow_matrix.m.data(), sizeof(float) * 16);
   std::uint64_t casters = 0;
   for (const Batch& b : view.opaque())
     for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
       if (i != view.ground_index())
-        casters += fnv(fnv(0xCBF29CE484222325ull, &b.mesh, sizeof b.mesh), &view.instances()[i],
-                       sizeof(Instance));
-  key = fnv(key, &casters, sizeof casters);
+        casters += ByteHash{}
+                       .add(&b.mesh, sizeof b.mesh)
+                       .add(&view.instances()[i], sizeof(Instance))
+                       .value;
+  const std::uint64_t key = hash.add(&casters, sizeof casters).value;
   if (sun_map_ready && key == shadow_key) return;
   sun_map_ready = true;
   shadow_key = key;
@@ -1140,29 +1126,19 @@ void Renderer::Impl::draw_scene(bool high, float aspect, GLuint target, PixelSiz
 
 std::uint64_t Renderer::Impl::scene_key(bool shown, int width, int height) const {
   // Whatever changes the scene's picture changes this.
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  auto mix = [&h](const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= p[i];
-      h *= 0x100000001B3ull;
-    }
-  };
+  ByteHash h;
   int head[4] = {shown ? 1 : 0, width, height, quality == Quality::high ? 1 : 0};
-  mix(head, sizeof head);
-  if (!shown) return h;
-  mix(view.view_projection().m.data(), sizeof(float) * 16);
+  h.add(head, sizeof head);
+  if (!shown) return h.value;
+  h.add(view.view_projection().m.data(), sizeof(float) * 16);
   Vec3 eye = view.eye();
-  mix(&eye, sizeof eye);
+  h.add(&eye, sizeof eye);
   const auto& instances = view.instances();
-  if (!instances.empty()) mix(instances.data(), instances.size() * sizeof(Instance));
-  for (std::size_t i : merged_order) {
-    mix(&i, sizeof i);
-    mix(&merged[i].version, sizeof merged[i].version);
-  }
+  if (!instances.empty()) h.add(instances.data(), instances.size() * sizeof(Instance));
+  for (std::size_t i : merged_order)
+    h.add(&i, sizeof i).add(&merged[i].version, sizeof merged[i].version);
   std::uint64_t g = view.generation();
-  mix(&g, sizeof g);
-  return h;
+  return h.add(&g, sizeof g).value;
 }
 
 std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) const {
