@@ -103,13 +103,18 @@ void timed_frames(benchmark::State& state, Body body) {
   // The drawing thread's own processor time: what a software rasteriser's
   // helper threads cannot take off it (its vertices, its setup, ours).
   double cpu = 0;
-  auto tcpu = [] {
+  // Every thread's, the rasteriser's helpers too: the frame's whole work,
+  // which another program's load on the machine changes little.
+  double all_cpu = 0;
+  auto clock_ms = [](clockid_t id) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(id, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
   };
+  auto tcpu = [&] { return clock_ms(CLOCK_THREAD_CPUTIME_ID); };
   for (auto _ : state) {
     double c0 = tcpu();
+    double a0 = clock_ms(CLOCK_PROCESS_CPUTIME_ID);
     auto t0 = std::chrono::steady_clock::now();
     SDL_PumpEvents();
     body(d);
@@ -118,9 +123,11 @@ void timed_frames(benchmark::State& state, Body body) {
     double s = std::chrono::duration<double>(t1 - t0).count();
     ms.push_back(s * 1000);
     cpu += tcpu() - c0;
+    all_cpu += clock_ms(CLOCK_PROCESS_CPUTIME_ID) - a0;
     state.SetIterationTime(s);
   }
   state.counters["main_cpu_ms"] = cpu / kFrames;
+  state.counters["all_cpu_ms"] = all_cpu / kFrames;
   state.counters["median_ms"] = ph::bench::percentile(ms, 0.5);
   state.counters["p95_ms"] = ph::bench::percentile(ms, 0.95);
 }

@@ -265,6 +265,9 @@ struct Renderer::Impl {
   // where the window keeps its back buffer between swaps.
   std::uint64_t scene_hash = 0;
   bool scene_valid = false, frame_valid = false, back_buffer_kept = false;
+  // What the scene's smaller picture holds, while it holds a whole one.
+  std::uint64_t picture_key = 0;
+  bool picture_valid = false;
 };
 
 Mesh& Renderer::Impl::mesh(MeshKey key) {
@@ -807,6 +810,7 @@ Quality Renderer::quality() const {
 void Renderer::set_quality(Quality q) {
   impl_->quality = q;
   impl_->frame_valid = false;
+  impl_->picture_valid = false;
 }
 
 void Renderer::set_low_scale(float scale) {
@@ -961,10 +965,6 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
   }
   bool scene_shown = scene && m.view.has_camera();
   if (scene_shown) m.cull_merged();
-  m.batch.clear();
-  UiLayout layout(width, height);
-  m.hud->paint(scene, m.view, layout, ads, m.batch);
-  bool hud_changed = m.draw_hud(width, height);
   std::uint64_t key = m.scene_key(scene_shown, width, height);
   bool scene_changed = !m.scene_valid || key != m.scene_hash;
   m.scene_hash = key;
@@ -974,29 +974,49 @@ void Renderer::draw(Scene* scene, const SimulatedAds* ads, int width, int height
     stats_.draws = m.merged_order.size() + m.view.opaque().size() + m.view.transparent().size() +
                    m.view.in_hand().size() + 2;
   }
-  stats_.ui_vertices = m.batch.vertices().size();
-  stats_.hud_redrawn = hud_changed;
-  stats_.scene_redrawn = scene_changed;
-  // Nothing changed and the window still holds the last frame: it stands.
   stats_.static_triangles = m.merged_triangles;
-  if (m.back_buffer_kept && !scene_changed && !hud_changed && m.frame_valid) return;
 
   PixelSize size = scene_size(m.quality, m.low_scale, width, height);
   bool scaled = scene_shown && size != PixelSize{width, height} && m.make_scene_target(size);
   if (!scaled) size = {width, height};
   GLuint target = scaled ? m.scene_fbo.get() : 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glViewport(0, 0, size.width, size.height);
-  glClearColor(kSky[0], kSky[1], kSky[2], 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (scene_shown) m.draw_scene(high, aspect, target, size);
+  // The smaller picture outlives the frame, so a frame where only the HUD
+  // changed stretches it again without drawing the scene.
+  const bool picture_stands = scaled && m.picture_valid && m.picture_key == key;
+  bool drawn = false;
+  auto draw_picture = [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, size.width, size.height);
+    glClearColor(kSky[0], kSky[1], kSky[2], 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (scene_shown) m.draw_scene(high, aspect, target, size);
+    m.picture_valid = scaled;
+    m.picture_key = key;
+    drawn = true;
+  };
+  // A changed scene is sent to the rasteriser before the HUD is painted, so
+  // the software rasteriser's threads draw it while this one paints.
+  const bool frame_stands = m.back_buffer_kept && m.frame_valid;
+  if ((scene_changed || !frame_stands) && !picture_stands) {
+    draw_picture();
+    glFlush();
+  }
+  m.batch.clear();
+  UiLayout layout(width, height);
+  m.hud->paint(scene, m.view, layout, ads, m.batch);
+  bool hud_changed = m.draw_hud(width, height);
+  stats_.ui_vertices = m.batch.vertices().size();
+  stats_.hud_redrawn = hud_changed;
+  // Nothing changed and the window still holds the last frame: it stands.
+  if (!drawn && frame_stands && !scene_changed && !hud_changed) return;
+  if (!drawn && !picture_stands) draw_picture();
+  stats_.scene_redrawn = drawn;
   // The stretched picture covers the whole window, so the window needs no
   // clearing of its own.
   bool laid = scaled && m.stretch_scene(width, height);
   if (!laid) m.lay_hud();
   m.frame_valid = true;
-  stats_.scene_redrawn = true;
   stats_.static_triangles = m.merged_triangles;
 }
 
@@ -1011,11 +1031,13 @@ void Renderer::set_focus_ring(std::optional<FocusRing> ring) {
 
 void Renderer::forget_frame() {
   impl_->frame_valid = false;
+  impl_->picture_valid = false;
 }
 
 bool Renderer::Impl::make_scene_target(PixelSize size) {
   // A size that failed once stays failed, so the warning is said once.
   if (scene_target == size) return scene_fbo.get() != 0;
+  picture_valid = false;
   scene_texture = make_texture();
   glBindTexture(GL_TEXTURE_2D, scene_texture.get());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
