@@ -1,6 +1,7 @@
 #include "game/flow/sequence_file.hpp"
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/scene.hpp"
 #include "engine/scene_files/field_codec.hpp"
@@ -166,10 +167,12 @@ KeyMoment key_moment(const json& j, const std::string& where, double total) {
   KeyMoment m;
   m.where = where;
   m.at = number(j["at"], where + ".at");
-  if (m.at < 0 || m.at > total)
-    throw Bad{where + ".at", "expected a time from 0 to the scene's length (" +
-                                 ph::describe_json(json(total)) + " s), got " +
-                                 ph::describe_json(j["at"])};
+  if (m.at < 0 || m.at > total) {
+    std::ostringstream length;
+    length << total;
+    throw Bad{where + ".at", "expected a time from 0 to the scene's length (" + length.str() +
+                                 " s), got " + ph::describe_json(j["at"])};
+  }
   const json& list = j["visible"];
   if (!list.is_array() || list.empty())
     throw Bad{where + ".visible",
