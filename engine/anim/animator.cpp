@@ -70,8 +70,7 @@ std::string FieldCodec<AnimState>::read(const nlohmann::json& j, RefResolver& r,
 }
 
 nlohmann::json FieldCodec<AnimState>::write(const AnimState& s) {
-  if (s.duration == 0 && !s.loop && s.keys.empty() && s.pose.empty() && !s.from_here)
-    return s.name;
+  if (s.duration == 0 && !s.loop && s.keys.empty() && s.pose.empty() && !s.from_here) return s.name;
   nlohmann::json keys = nlohmann::json::array();
   for (const AnimKey& k : s.keys) {
     nlohmann::json key = {{"t", static_cast<double>(k.t)}};

@@ -10,8 +10,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #include <stb_easy_font.h>
+#include <stb_image_write.h>
 
 namespace {
 
@@ -94,8 +94,10 @@ int main(int argc, char** argv) {
     label(sheet, ox + 8, oy + 8, argv[3 + 2 * i], 2);
   }
   // A thin dark line between the cells.
-  for (int c = 1; c < columns; ++c) sheet.fill(c * cell_w - 1, 0, c * cell_w + 1, sheet.height, 0, 0, 0);
-  for (int r = 1; r < rows; ++r) sheet.fill(0, r * cell_h - 1, sheet.width, r * cell_h + 1, 0, 0, 0);
+  for (int c = 1; c < columns; ++c)
+    sheet.fill(c * cell_w - 1, 0, c * cell_w + 1, sheet.height, 0, 0, 0);
+  for (int r = 1; r < rows; ++r)
+    sheet.fill(0, r * cell_h - 1, sheet.width, r * cell_h + 1, 0, 0, 0);
   if (!stbi_write_png(argv[1], sheet.width, sheet.height, 3, sheet.rgb.data(), sheet.width * 3)) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
     return 1;
