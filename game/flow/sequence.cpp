@@ -65,6 +65,14 @@ std::vector<std::string> SequenceScript::check_story() const {
   add(s->hand_over);
   add(s->every_frame);
   for (auto& p : check_key_moments(*s, *this)) problems.push_back(std::move(p));
+  // A door an intro opened would stay open into play and change the stage.
+  if (std::string_view(story_name()) == "intro")
+    for (const SequenceStep& step : s->steps)
+      for (const SequenceAction& a : step.actions)
+        if (a.verb == SequenceAction::Verb::open_door)
+          problems.push_back(s->file + ": " + a.where +
+                             ": open_door: only an ending opens doors (play keeps what an intro "
+                             "opened)");
   if (std::string_view(story_name()) != "intro" && !s->skip_button.empty())
     problems.push_back(s->file + ": skip_button: only an intro has a skip button");
   return problems;

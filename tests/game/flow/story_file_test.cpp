@@ -231,6 +231,24 @@ TEST_F(EditedStories, TheCheckerNamesStoryFieldsAndObjectsTheSceneLacks) {
   EXPECT_EQ(problems.size(), 4u) << all;
 }
 
+TEST_F(EditedStories, TheCheckerKeepsDoorsOutOfIntrosAndNamesKeyMomentObjectsTheSceneLacks) {
+  replace("stage2/intro.json", "{ \"wait\": 0.3 },",
+          "{ \"do\": [{\"open_door\": [11, 0, 2.25]}], \"wait\": 0.3 },");
+  replace("stage2/ending.json", "\"visible\": [\"chara\", \"toast\"]",
+          "\"visible\": [\"chara\", \"@Nobody\"]");
+  auto problems = check("scene2");
+  std::string all;
+  for (const auto& p : problems) all += p + "\n";
+  ASSERT_EQ(problems.size(), 2u) << all;
+  EXPECT_NE(all.find("intro.json: steps[0].do[0]: open_door: only an ending opens doors"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("ending.json: key_moments[2].visible[1]: level2khatamanimation looks up "
+                     "\"Nobody\" by name"),
+            std::string::npos)
+      << all;
+}
+
 TEST_F(EditedStories, AnUnreadableStoryIsACheckProblemAndPlayStillStarts) {
   replace("stage12/intro.json", "\"steps\"", "\"steps\" 5");
   auto problems = check("scene12");
