@@ -14,16 +14,14 @@
 #include "app/scenario_runner.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/ad_services.hpp"
-#include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/physics/physics_world.hpp"
+#include "engine/physics/visibility.hpp"
 #include "engine/scene_files/scene_refs.hpp"
 #include "engine/scene_files/type_registry.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/visual/mesh_renderer.hpp"
 #include "engine/visual/particle_system.hpp"
 
 namespace ph::app {
@@ -239,46 +237,10 @@ QueryValue volume(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail
   return s ? QueryValue::of_decimals({s->volume}, 2) : QueryValue::none();
 }
 
-// Points that stand for what the object draws: the centre of each shape it
-// and its children show, and its corners pulled a little inwards, so a box
-// resting on the floor is not hidden by the floor it stands on.
-void sample_points(const SceneObject& o, std::vector<Vec3>& out) {
-  if (!o.active_in_scene()) return;
-  for (const auto& c : o.components()) {
-    const auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
-    if (!mr || !mr->live() || mr->color.a <= 0.002f) continue;
-    out.push_back(o.transform_point(mr->offset));
-    Vec3 half = mr->size * 0.45f;
-    for (int i = 0; i < 8; ++i) {
-      Vec3 corner{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                  (i & 4) ? half.z : -half.z};
-      out.push_back(o.transform_point(mr->offset + corner));
-    }
-  }
-  for (const SceneObject* child : o.children()) sample_points(*child, out);
-}
-
 QueryValue visible(ScenarioRunner& r, const Args& a, std::optional<Failure>& fail) {
   SceneObject* o = r.object(a[0], fail);
   Scene* scene = r.engine().scene();
-  Camera* camera = scene ? drawing_camera(*scene) : nullptr;
-  if (!o || !camera || !o->active_in_scene()) return QueryValue::of_bool(false);
-  std::vector<Vec3> points;
-  sample_points(*o, points);
-  const PhysicsWorld* physics = scene->system<PhysicsWorld>();
-  Vec3 eye = camera->object().position();
-  // A hit this close to the point is the surface the point lies on.
-  constexpr float kSlack = 0.02f;
-  for (Vec3 p : points) {
-    if (!camera->in_view(p)) continue;
-    float distance = length(p - eye);
-    if (!physics || distance <= kSlack) return QueryValue::of_bool(true);
-    auto hit = physics->raycast_static({eye, (p - eye) / distance}, distance);
-    if (!hit || hit->distance >= distance - kSlack) return QueryValue::of_bool(true);
-    const SceneObject& blocker = hit->collider->object();
-    if (&blocker == o || blocker.is_descendant_of(*o)) return QueryValue::of_bool(true);
-  }
-  return QueryValue::of_bool(false);
+  return QueryValue::of_bool(o && scene && seen_by_drawing_camera(*scene, *o));
 }
 
 QueryValue log_lines(ScenarioRunner& r, const Args& a, std::optional<Failure>&) {

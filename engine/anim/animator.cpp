@@ -31,6 +31,8 @@ std::string FieldCodec<AnimState>::read(const nlohmann::json& j, RefResolver& r,
       err = FieldCodec<bool>::read(value, r, s.loop);
     else if (key == "pose")
       err = FieldCodec<std::string>::read(value, r, s.pose);
+    else if (key == "from_here")
+      err = FieldCodec<bool>::read(value, r, s.from_here);
     else if (key == "keys") {
       if (!value.is_array()) return "keys: expected an array";
       for (std::size_t i = 0; i < value.size(); ++i) {
@@ -68,7 +70,7 @@ std::string FieldCodec<AnimState>::read(const nlohmann::json& j, RefResolver& r,
 }
 
 nlohmann::json FieldCodec<AnimState>::write(const AnimState& s) {
-  if (s.duration == 0 && !s.loop && s.keys.empty() && s.pose.empty()) return s.name;
+  if (s.duration == 0 && !s.loop && s.keys.empty() && s.pose.empty() && !s.from_here) return s.name;
   nlohmann::json keys = nlohmann::json::array();
   for (const AnimKey& k : s.keys) {
     nlohmann::json key = {{"t", static_cast<double>(k.t)}};
@@ -82,6 +84,7 @@ nlohmann::json FieldCodec<AnimState>::write(const AnimState& s) {
                         {"loop", s.loop},
                         {"keys", std::move(keys)}};
   if (!s.pose.empty()) out["pose"] = s.pose;
+  if (s.from_here) out["from_here"] = true;
   return out;
 }
 
@@ -111,6 +114,11 @@ void Animator::play(std::string_view state) {
   last_state_ = s->name;
   current_ = s;
   time_ = 0;
+  if (s->from_here) {
+    rest_position_ = object().local_position();
+    rest_rotation_ = object().local_rotation();
+    rest_scale_ = object().local_scale();
+  }
   if (live()) apply(*s, 0);
 }
 

@@ -7,7 +7,9 @@
 //                   "keys": [ { "t": 0, "rotation": [0, 0, 0] },
 //                             { "t": 1, "rotation": [0, -95, 0] } ] } ] }
 // A state may name a pose for a jointed figure on the same object ("pose":
-// "sit"); the figure takes it up over the state's duration.
+// "sit"); the figure takes it up over the state's duration. A state marked
+// "from_here" moves the object from wherever it is when the state starts
+// (a figure that walked and turned), not from where the scene built it.
 // play(state) starts a state from its beginning; switching the component on
 // starts its default state. The last state played can be asked for.
 #include <optional>
@@ -34,6 +36,7 @@ struct AnimState {
   bool loop = false;
   std::vector<AnimKey> keys;
   std::string pose;  // for a Figure on the object: "sit", "pickup", ...
+  bool from_here = false;
 };
 
 class Animator : public Component {
@@ -71,7 +74,8 @@ template <>
 struct FieldCodec<AnimState> {
   static constexpr bool is_reference = false;
   static std::string expected() {
-    return "a state name or {\"name\", \"duration\", \"loop\", \"pose\", \"keys\": [{\"t\", "
+    return "a state name or {\"name\", \"duration\", \"loop\", \"pose\", \"from_here\", \"keys\": "
+           "[{\"t\", "
            "\"position\", \"rotation\", \"scale\"}]}";
   }
   static std::string read(const nlohmann::json& j, RefResolver& r, AnimState& out);

@@ -59,7 +59,7 @@ bool same_pose(const FigurePose& a, const FigurePose& b) {
         !near(a.shoulder[side], b.shoulder[side]) || !near(a.elbow[side], b.elbow[side]))
       return false;
   return near(a.head_yaw, b.head_yaw) && near(a.head_pitch, b.head_pitch) && near(a.lean, b.lean) &&
-         std::fabs(a.bob - b.bob) < 1e-4f;
+         std::fabs(a.bob - b.bob) < 1e-4f && std::fabs(a.back - b.back) < 1e-4f;
 }
 
 Quat pitch(float forwards_degrees) {
@@ -203,7 +203,7 @@ void Figure::stand_upright(bool upright) {
 void Figure::apply() {
   if (!pelvis_) return;
   float k = height > 0.5f && height < 4 ? height / 1.75f : 1.0f;
-  pelvis_->set_local_position({0, (0.93f + pose_.bob) * k, 0});
+  pelvis_->set_local_position({0, (0.93f + pose_.bob) * k, -pose_.back * k});
   torso_->set_local_rotation(Quat::axis_angle({1, 0, 0}, pose_.lean));
   head_->set_local_rotation(Quat::axis_angle({0, 1, 0}, pose_.head_yaw) *
                             Quat::axis_angle({1, 0, 0}, pose_.head_pitch));

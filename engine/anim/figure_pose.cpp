@@ -64,6 +64,8 @@ FigurePose act(FigureMotion m, float t, float progress) {
       seat.lean = -4;
       seat.head_pitch = 4;
       p = blend(p, seat, ease(progress));
+      // She sits back onto the seat behind her, her feet staying put.
+      p.back = std::max(0.0f, foot_forward(p, 0, kFigureThigh, kFigureShin));
       break;
     }
     case FigureMotion::pickup: {

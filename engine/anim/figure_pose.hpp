@@ -45,6 +45,7 @@ struct FigurePose {
   float head_pitch = 0;        // + looks down
   float lean = 0;              // + bends the body forwards
   float bob = 0;               // metres the hips rise
+  float back = 0;              // metres the hips go back: a sit leaves the feet where she stood
 };
 
 // Speeds at which the walk is full and the run is full.

@@ -1,13 +1,36 @@
 #include "game/flow/sequence.hpp"
 
+#include <cmath>
+
+#include "engine/anim/animator.hpp"
 #include "engine/anim/path_follower.hpp"
 #include "engine/anim/tween.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/scene_files/type_registry.hpp"
 #include "game/common/object_ops.hpp"
 
 namespace game {
+
+namespace {
+// Doors are leaves named "door0" that swing open on their "dooranim".
+void open_door_near(ph::Scene& scene, ph::Vec3 at) {
+  ph::Animator* nearest = nullptr;
+  float best = 1.5f;  // metres: a door further off is not the one meant
+  for (const auto& o : scene.objects()) {
+    if (o->name() != "door0" || !o->active_in_scene()) continue;
+    ph::Vec3 d = o->position() - at;
+    float distance = std::sqrt(d.x * d.x + d.z * d.z);
+    auto* animator = o->get<ph::Animator>();
+    if (animator && distance < best && std::fabs(d.y) < 1.5f) {
+      best = distance;
+      nearest = animator;
+    }
+  }
+  if (nearest && nearest->last_state() != "dooranim") nearest->play("dooranim");
+}
+}  // namespace
 
 using Verb = SequenceAction::Verb;
 
@@ -41,6 +64,15 @@ std::vector<std::string> SequenceScript::check_story() const {
   for (const SequenceStep& step : s->steps) add(step.actions);
   add(s->hand_over);
   add(s->every_frame);
+  for (auto& p : check_key_moments(*s, *this)) problems.push_back(std::move(p));
+  // A door an intro opened would stay open into play and change the stage.
+  if (std::string_view(story_name()) == "intro")
+    for (const SequenceStep& step : s->steps)
+      for (const SequenceAction& a : step.actions)
+        if (a.verb == SequenceAction::Verb::open_door)
+          problems.push_back(s->file + ": " + a.where +
+                             ": open_door: only an ending opens doors (play keeps what an intro "
+                             "opened)");
   if (std::string_view(story_name()) != "intro" && !s->skip_button.empty())
     problems.push_back(s->file + ": skip_button: only an intro has a skip button");
   return problems;
@@ -65,6 +97,10 @@ void SequenceScript::tick() {
 void SequenceScript::run(const std::vector<SequenceAction>& actions,
                          const ph::Component& fields_of) {
   for (const SequenceAction& a : actions) perform(a, fields_of);
+}
+
+ph::SceneObject* SequenceScript::object_of(const SequenceObject& o) {
+  return resolve(o, *this);
 }
 
 ph::SceneObject* SequenceScript::resolve(const SequenceObject& o, const ph::Component& fields_of) {
@@ -126,6 +162,9 @@ void SequenceScript::perform(const SequenceAction& a, const ph::Component& field
       break;
     case Verb::place:
       if (o) o->set_local_position(a.at);
+      break;
+    case Verb::open_door:
+      open_door_near(scene(), a.at);
       break;
   }
 }

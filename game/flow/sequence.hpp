@@ -22,6 +22,8 @@ class SequenceScript : public ph::Script {
   // Runs actions whose field names are those of `fields_of` (this script, or
   // the intro's skip button).
   void run(const std::vector<SequenceAction>& actions, const ph::Component& fields_of);
+  // An object of the story as a step now would find it (a key moment's).
+  ph::SceneObject* object_of(const SequenceObject& o);
   // The story's every-frame actions.
   void tick() override;
 

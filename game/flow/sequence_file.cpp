@@ -1,6 +1,7 @@
 #include "game/flow/sequence_file.hpp"
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/scene.hpp"
 #include "engine/scene_files/field_codec.hpp"
@@ -37,6 +38,7 @@ constexpr VerbRow kVerbs[] = {
     {"turn", Verb::turn, "degrees"},
     {"face", Verb::face, "towards"},
     {"place", Verb::place, "at"},
+    {"open_door", Verb::open_door, ""},
 };
 
 std::string verb_words() {
@@ -64,6 +66,12 @@ float number(const json& j, const std::string& where) {
   if (!j.is_number() || !(std::fabs(j.get<double>()) <= 1e30))
     throw Bad{where, "expected a number, got " + ph::describe_json(j)};
   return j.get<float>();
+}
+
+ph::Vec3 point(const json& j, const std::string& where) {
+  if (!j.is_array() || j.size() != 3)
+    throw Bad{where, "expected [x, y, z], got " + ph::describe_json(j)};
+  return {number(j[0], where + "[0]"), number(j[1], where + "[1]"), number(j[2], where + "[2]")};
 }
 
 SequenceAction action(const json& j, const std::string& where) {
@@ -94,6 +102,11 @@ SequenceAction action(const json& j, const std::string& where) {
   SequenceAction a;
   a.verb = row->verb;
   a.where = where;
+  if (a.verb == Verb::open_door) {
+    // Its one value is where the door is: doors share one name.
+    a.at = point(j[verb], where + "." + verb);
+    return a;
+  }
   a.object = object_ref(j[verb], where + "." + verb);
   std::string at = where + "." + argument;
   switch (a.verb) {
@@ -109,10 +122,7 @@ SequenceAction action(const json& j, const std::string& where) {
       a.towards = object_ref(j[argument], at);
       break;
     case Verb::place:
-      if (!j[argument].is_array() || j[argument].size() != 3)
-        throw Bad{at, "expected [x, y, z], got " + ph::describe_json(j[argument])};
-      a.at = {number(j[argument][0], at + "[0]"), number(j[argument][1], at + "[1]"),
-              number(j[argument][2], at + "[2]")};
+      a.at = point(j[argument], at);
       break;
     default:
       break;
@@ -144,6 +154,34 @@ SequenceStep step(const json& j, const std::string& where) {
   return s;
 }
 
+KeyMoment key_moment(const json& j, const std::string& where, double total) {
+  if (!j.is_object())
+    throw Bad{where, "expected a key moment such as {\"at\": 9.5, \"visible\": [\"chara\"]}, got " +
+                         ph::describe_json(j)};
+  static constexpr std::string_view kMomentKeys[] = {"at", "visible"};
+  if (auto unknown = ph::unknown_keys(j, kMomentKeys); !unknown.empty())
+    throw Bad{where, "unknown key \"" + unknown.front() + "\" (a key moment has " +
+                         ph::join(kMomentKeys) + ")"};
+  for (std::string_view key : kMomentKeys)
+    if (!j.contains(key)) throw Bad{where, "missing \"" + std::string(key) + "\""};
+  KeyMoment m;
+  m.where = where;
+  m.at = number(j["at"], where + ".at");
+  if (m.at < 0 || m.at > total) {
+    std::ostringstream length;
+    length << total;
+    throw Bad{where + ".at", "expected a time from 0 to the scene's length (" + length.str() +
+                                 " s), got " + ph::describe_json(j["at"])};
+  }
+  const json& list = j["visible"];
+  if (!list.is_array() || list.empty())
+    throw Bad{where + ".visible",
+              "expected a list of one object or more, got " + ph::describe_json(list)};
+  for (std::size_t i = 0; i < list.size(); ++i)
+    m.visible.push_back(object_ref(list[i], where + ".visible[" + std::to_string(i) + "]"));
+  return m;
+}
+
 }  // namespace
 
 double Sequence::total() const {
@@ -160,8 +198,8 @@ std::optional<Sequence> read_sequence(const fs::path& file, std::string& error) 
   try {
     if (!doc->is_object())
       throw Bad{"", "expected an object with \"steps\", got " + ph::describe_json(*doc)};
-    static constexpr std::string_view kKeys[] = {"steps", "hand_over", "skip_button",
-                                                 "every_frame"};
+    static constexpr std::string_view kKeys[] = {"steps", "hand_over", "skip_button", "every_frame",
+                                                 "key_moments"};
     if (auto unknown = ph::unknown_keys(*doc, kKeys); !unknown.empty())
       throw Bad{"", "unknown key \"" + unknown.front() + "\" (expected " + ph::join(kKeys) + ")"};
     if (!doc->contains("steps")) throw Bad{"", "missing \"steps\""};
@@ -175,6 +213,15 @@ std::optional<Sequence> read_sequence(const fs::path& file, std::string& error) 
       out.skip_button = actions((*doc)["skip_button"], "skip_button");
     if (doc->contains("every_frame"))
       out.every_frame = actions((*doc)["every_frame"], "every_frame");
+    if (doc->contains("key_moments")) {
+      const json& moments = (*doc)["key_moments"];
+      if (!moments.is_array())
+        throw Bad{"key_moments",
+                  "expected an array of key moments, got " + ph::describe_json(moments)};
+      for (std::size_t i = 0; i < moments.size(); ++i)
+        out.key_moments.push_back(
+            key_moment(moments[i], "key_moments[" + std::to_string(i) + "]", out.total()));
+    }
   } catch (const Bad& bad) {
     error = out.file + ": " + (bad.where.empty() ? "" : bad.where + ": ") + bad.what;
     return std::nullopt;
@@ -218,18 +265,34 @@ ph::SceneObject* field_object(const ph::Component& script, const std::string& fi
   return f->get_object(script, std::nullopt);
 }
 
+namespace {
+void check_object(const Sequence& s, const SequenceObject& o, const std::string& where,
+                  const ph::Component& script, std::vector<std::string>& problems) {
+  std::string error;
+  if (o.kind == SequenceObject::Kind::field) {
+    field_object(script, o.name, error);
+    if (!error.empty()) problems.push_back(s.file + ": " + where + ": " + error);
+  } else if (o.kind == SequenceObject::Kind::named && script.scene().count_named(o.name) == 0) {
+    problems.push_back(s.file + ": " + where + ": " + std::string(script.type_name()) +
+                       " looks up \"" + o.name + "\" by name, but no object has that name");
+  }
+}
+}  // namespace
+
+std::vector<std::string> check_key_moments(const Sequence& s, const ph::Component& script) {
+  std::vector<std::string> problems;
+  for (const KeyMoment& m : s.key_moments)
+    for (std::size_t i = 0; i < m.visible.size(); ++i)
+      check_object(s, m.visible[i], m.where + ".visible[" + std::to_string(i) + "]", script,
+                   problems);
+  return problems;
+}
+
 std::vector<std::string> check_actions(const Sequence& s, const std::vector<SequenceAction>& list,
                                        const ph::Component& script) {
   std::vector<std::string> problems;
   auto check = [&](const SequenceObject& o, const std::string& where) {
-    std::string error;
-    if (o.kind == SequenceObject::Kind::field) {
-      field_object(script, o.name, error);
-      if (!error.empty()) problems.push_back(s.file + ": " + where + ": " + error);
-    } else if (o.kind == SequenceObject::Kind::named && script.scene().count_named(o.name) == 0) {
-      problems.push_back(s.file + ": " + where + ": " + std::string(script.type_name()) +
-                         " looks up \"" + o.name + "\" by name, but no object has that name");
-    }
+    check_object(s, o, where, script, problems);
   };
   for (const SequenceAction& a : list) {
     check(a.object, a.where);

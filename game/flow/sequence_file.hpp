@@ -10,8 +10,13 @@
 //     ],
 //     "hand_over": [{ "show": "steps1" }],     // intros: just before play starts
 //     "skip_button": [{ "show": "plate" }],    // intros: after a press of skip
-//     "every_frame": [{ "face": "chara", "towards": "target" }]   // endings
+//     "every_frame": [{ "face": "chara", "towards": "target" }],  // endings
+//     "key_moments": [{ "at": 9.5, "visible": ["chara", "trap"] }]
 //   }
+//
+// The key moments play no part: they note when, in seconds from the first
+// step, the objects that tell the scene must be in the camera's view, so a
+// test can hold the cameras and paths to them.
 //
 // An object is "self" (the script's own object), the name of one of the
 // script's object fields ("chara"), or "@Name": the active object of that name,
@@ -60,13 +65,14 @@ struct SequenceAction {
     turn,
     face,
     place,
+    open_door,  // the closed door leaf nearest a point swings open, as she opens one
   };
   Verb verb = Verb::show;
   SequenceObject object;
   SequenceObject towards;  // face
   std::string state;       // play
   float degrees = 0;       // turn
-  ph::Vec3 at;             // place
+  ph::Vec3 at;             // place, open_door
   std::string where;       // "steps[2].do[0]", for messages
 };
 
@@ -75,12 +81,19 @@ struct SequenceStep {
   float wait = 0;
 };
 
+struct KeyMoment {
+  double at = 0;
+  std::vector<SequenceObject> visible;
+  std::string where;  // "key_moments[1]", for messages
+};
+
 struct Sequence {
   std::string file;
   std::vector<SequenceStep> steps;
   std::vector<SequenceAction> hand_over;
   std::vector<SequenceAction> skip_button;
   std::vector<SequenceAction> every_frame;
+  std::vector<KeyMoment> key_moments;
 
   // Seconds from the first step to the last wait's end.
   double total() const;
@@ -98,6 +111,9 @@ std::filesystem::path story_file(const ph::Scene& scene, int stage, const char* 
 std::vector<std::string> check_actions(const Sequence& s,
                                        const std::vector<SequenceAction>& actions,
                                        const ph::Component& script);
+
+// What the key moments would miss on `script`, as check_actions.
+std::vector<std::string> check_key_moments(const Sequence& s, const ph::Component& script);
 
 // Finds the fields that the actions' field objects name on a script of
 // type `type`, for field_object to use without a search.

@@ -147,6 +147,22 @@ TEST(FigurePose, ActsWithAnEndStartAndFinishStanding) {
   EXPECT_LT(figure_pose(in).bob, -0.35f);
 }
 
+TEST(FigurePose, ASitKeepsTheFeetWhereSheStoodAndMovesTheHipsBack) {
+  FigureInput in;
+  in.motion = FigureMotion::sit;
+  for (float progress : {0.0f, 0.5f, 1.0f}) {
+    in.progress = progress;
+    FigurePose p = figure_pose(in);
+    for (int side = 0; side < 2; ++side)
+      EXPECT_NEAR(foot_forward(p, side, kFigureThigh, kFigureShin) - p.back, 0, 0.02f)
+          << "at " << progress;
+  }
+  in.progress = 1;
+  EXPECT_GT(figure_pose(in).back, 0.35f);  // onto a seat behind her
+  in.motion = FigureMotion::pickup;
+  EXPECT_EQ(figure_pose(in).back, 0.0f);
+}
+
 TEST(FigurePose, MotionsByName) {
   bool known = false;
   EXPECT_EQ(figure_motion_named("sit", &known), FigureMotion::sit);

@@ -24,7 +24,14 @@ class FigureActs : public ::testing::Test {
     sit.pose = "sit";
     AnimState stand;
     stand.name = "stand";
-    animator->states = {sit, stand};
+    // A fall that tips her back from wherever she faces.
+    AnimState fall;
+    fall.name = "fall";
+    fall.duration = 1;
+    fall.from_here = true;
+    fall.keys = {AnimKey{0, std::nullopt, Vec3{0, 0, 0}, std::nullopt},
+                 AnimKey{1, std::nullopt, Vec3{-80, 0, 0}, std::nullopt}};
+    animator->states = {sit, stand, fall};
     figure = &o.add<Figure>();
     figure->name = "granny";
     world.wake();
@@ -59,6 +66,24 @@ TEST_F(FigureActs, AStateThatNamesAPoseSitsHerDownWithHerFeetOnTheFloor) {
   animator->play("stand");
   world.run(0.5);
   EXPECT_NEAR(hips(), standing_hips, 1e-3f);
+}
+
+TEST_F(FigureActs, ASitLeavesHerFeetWhereSheStoodAndHerHipsBehind) {
+  Vec3 feet = world.scene().find("granny left shoe")->position();
+  animator->play("sit");
+  world.run(1.2);
+  EXPECT_NEAR(world.scene().find("granny left shoe")->position().z, feet.z, 0.06f);
+  EXPECT_LT(world.scene().find("granny hips")->position().z, -0.35f);  // she faces +z
+}
+
+TEST_F(FigureActs, AStateFromHereTipsHerFromTheWaySheFacesNow) {
+  SceneObject& granny = *world.scene().find("granny");
+  granny.rotate_y(90);  // turned after the scene was built
+  animator->play("fall");
+  world.run(1.2);
+  Vec3 up = granny.rotation().rotate({0, 1, 0});
+  EXPECT_LT(up.x, -0.9f);  // tipped back, away from +x where she faced
+  EXPECT_NEAR(up.z, 0, 0.05f);
 }
 
 TEST_F(FigureActs, ASwitchedOffAnimatorActsNothing) {

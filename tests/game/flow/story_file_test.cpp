@@ -25,11 +25,13 @@ TEST(StoryFile, ReadsStepsWaitsAndEveryVerbsArguments) {
         { "wait": 0.3 },
         { "do": [{ "sound_on": "self" }, { "play": "@Granny", "state": "Pickup" },
                  { "turn": "chara", "degrees": -90 }], "wait": 2.7 },
-        { "do": [{ "face": "chara", "towards": "@Desk" }, { "place": "self", "at": [1, -2.5, 3] }],
+        { "do": [{ "face": "chara", "towards": "@Desk" }, { "place": "self", "at": [1, -2.5, 3] },
+                 { "open_door": [26, 3.25, 8] }],
           "wait": 0 } ],
       "hand_over": [{ "show": "steps1" }],
       "skip_button": [{ "hide": "plate" }],
-      "every_frame": [{ "animator_on": "@Oven" }] })");
+      "every_frame": [{ "animator_on": "@Oven" }],
+      "key_moments": [{ "at": 3, "visible": ["chara", "@Desk"] }] })");
   std::string error;
   auto s = game::read_sequence(file, error);
   ASSERT_TRUE(s) << error;
@@ -49,9 +51,16 @@ TEST(StoryFile, ReadsStepsWaitsAndEveryVerbsArguments) {
   const auto& b = s->steps[2].actions;
   EXPECT_EQ(b[0].towards.name, "Desk");
   EXPECT_EQ(b[1].at, (Vec3{1, -2.5f, 3}));
+  EXPECT_EQ(b[2].verb, SequenceAction::Verb::open_door);
+  EXPECT_EQ(b[2].at, (Vec3{26, 3.25f, 8}));
   EXPECT_EQ(s->hand_over.at(0).object.name, "steps1");
   EXPECT_EQ(s->skip_button.at(0).verb, SequenceAction::Verb::hide);
   EXPECT_EQ(s->every_frame.at(0).verb, SequenceAction::Verb::animator_on);
+  ASSERT_EQ(s->key_moments.size(), 1u);
+  EXPECT_EQ(s->key_moments[0].at, 3.0);
+  ASSERT_EQ(s->key_moments[0].visible.size(), 2u);
+  EXPECT_EQ(s->key_moments[0].visible[0].kind, SequenceObject::Kind::field);
+  EXPECT_EQ(s->key_moments[0].visible[1].name, "Desk");
 }
 
 struct BadStory {
@@ -118,6 +127,28 @@ INSTANTIATE_TEST_SUITE_P(
             "object as number",
             R"({"every_frame": [{"face": 3, "towards": "target"}], "steps": []})",
             {"every_frame[0].face", "expected an object (\"self\", a field name or \"@Name\")"}},
+        BadStory{"door by name",
+                 R"({"steps": [{"do": [{"open_door": "door0"}], "wait": 1}]})",
+                 {"steps[0].do[0].open_door", "expected [x, y, z]"}},
+        BadStory{"key moments not a list",
+                 R"({"steps": [], "key_moments": {"at": 0}})",
+                 {"key_moments", "expected an array of key moments"}},
+        BadStory{"key moment without a time",
+                 R"({"steps": [{"wait": 2}], "key_moments": [{"visible": ["chara"]}]})",
+                 {"key_moments[0]", "missing \"at\""}},
+        BadStory{"key moment after the end",
+                 R"({"steps": [{"wait": 2}], "key_moments": [{"at": 2.5, "visible": ["chara"]}]})",
+                 {"key_moments[0].at", "from 0 to the scene's length (2"}},
+        BadStory{"key moment showing nothing",
+                 R"({"steps": [{"wait": 2}], "key_moments": [{"at": 1, "visible": []}]})",
+                 {"key_moments[0].visible", "one object or more"}},
+        BadStory{"key moment object as number",
+                 R"({"steps": [{"wait": 2}], "key_moments": [{"at": 1, "visible": ["a", 7]}]})",
+                 {"key_moments[0].visible[1]", "expected an object"}},
+        BadStory{
+            "key moment stray key",
+            R"({"steps": [{"wait": 2}], "key_moments": [{"at": 1, "visible": ["a"], "t": 1}]})",
+            {"key_moments[0]", "unknown key \"t\" (a key moment has at, visible)"}},
         BadStory{"actions not a list",
                  R"({"steps": [{"do": {"show": "a"}, "wait": 1}]})",
                  {"steps[0].do", "expected an array of actions"}}),
@@ -198,6 +229,24 @@ TEST_F(EditedStories, TheCheckerNamesStoryFieldsAndObjectsTheSceneLacks) {
   EXPECT_TRUE(has("ending.json: steps[3].do[0]: level2khatamanimation has no field \"eatsoud\""))
       << all;
   EXPECT_EQ(problems.size(), 4u) << all;
+}
+
+TEST_F(EditedStories, TheCheckerKeepsDoorsOutOfIntrosAndNamesKeyMomentObjectsTheSceneLacks) {
+  replace("stage2/intro.json", "{ \"wait\": 0.3 },",
+          "{ \"do\": [{\"open_door\": [11, 0, 2.25]}], \"wait\": 0.3 },");
+  replace("stage2/ending.json", "\"visible\": [\"chara\", \"toast\"]",
+          "\"visible\": [\"chara\", \"@Nobody\"]");
+  auto problems = check("scene2");
+  std::string all;
+  for (const auto& p : problems) all += p + "\n";
+  ASSERT_EQ(problems.size(), 2u) << all;
+  EXPECT_NE(all.find("intro.json: steps[0].do[0]: open_door: only an ending opens doors"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("ending.json: key_moments[2].visible[1]: level2khatamanimation looks up "
+                     "\"Nobody\" by name"),
+            std::string::npos)
+      << all;
 }
 
 TEST_F(EditedStories, AnUnreadableStoryIsACheckProblemAndPlayStillStarts) {
