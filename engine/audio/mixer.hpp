@@ -82,8 +82,7 @@ class Mixer {
     Vec3 ear, forward;
   };
 
-  void add_source(const AudioSource& source, double now, const Listener* ear,
-                  std::span<float> out);
+  void add_source(const AudioSource& source, double now, const Listener* ear, std::span<float> out);
 
   int rate_;
   int channels_;

@@ -64,8 +64,8 @@ Sound strike(double len, double hz, std::initializer_list<std::pair<double, doub
 
 // A voice: a buzzing source at `pitch(t)` through three formant filters.
 Sound voice(double len, const std::function<double(double)>& pitch,
-            const std::function<std::array<double, 3>(double)>& formants, const Adsr& env,
-            Noise& n, float breath = 0.08f) {
+            const std::function<std::array<double, 3>(double)>& formants, const Adsr& env, Noise& n,
+            float breath = 0.08f) {
   Sound s(samples_for(len));
   double phase = 0;
   std::array<Biquad, 3> f;
@@ -146,7 +146,8 @@ Sound step(Floor floor, Noise& n) {
       break;
     case Floor::carpet:
       // Muffled: a soft thump, no click.
-      t.add(0.0, burst(0.2, Biquad(Kind::lowpass, 380 * jitter, 0.7, kRate), 0.045, n, 0.012), 1.6f);
+      t.add(0.0, burst(0.2, Biquad(Kind::lowpass, 380 * jitter, 0.7, kRate), 0.045, n, 0.012),
+            1.6f);
       t.add(0.06, burst(0.12, Biquad(Kind::bandpass, 700, 1, kRate), 0.03, n, 0.01), 0.3f);
       break;
     case Floor::grass: {
@@ -204,8 +205,10 @@ Clip door(Noise& n) {
   // The handle's latch, the hinge's creak as it swings, a soft stop.
   Track t(1.2, kRate);
   t.add(0.0, latch(n), 0.7f);
-  t.add(0.12, creak(0.8, [](double s) { return 55 + 70 * std::sin(std::numbers::pi * s / 0.8); },
-                    420, 1250, n),
+  t.add(0.12,
+        creak(
+            0.8, [](double s) { return 55 + 70 * std::sin(std::numbers::pi * s / 0.8); }, 420, 1250,
+            n),
         0.5f);
   t.add(0.95, thud(0.05, 90, n), 0.25f);
   t.normalise(0.55f);
@@ -214,7 +217,10 @@ Clip door(Noise& n) {
 
 Clip door_close(Noise& n) {
   Track t(0.9, kRate);
-  t.add(0.0, creak(0.45, [](double s) { return 90 - 60 * s; }, 380, 1100, n), 0.4f);
+  t.add(0.0,
+        creak(
+            0.45, [](double s) { return 90 - 60 * s; }, 380, 1100, n),
+        0.4f);
   t.add(0.45, thud(0.09, 70, n));
   t.add(0.47, latch(n), 0.6f);
   t.normalise(0.7f);
@@ -225,7 +231,9 @@ Clip gate(Noise& n) {
   // A heavy iron gate: a high hinge squeal, then the clang of the frame.
   Track t(1.8, kRate);
   t.add(0.0, latch(n, 1700), 0.6f);
-  t.add(0.1, creak(1.0, [](double s) { return 160 + 140 * std::sin(kTau * 0.7 * s); }, 780, 1900, n),
+  t.add(0.1,
+        creak(
+            1.0, [](double s) { return 160 + 140 * std::sin(kTau * 0.7 * s); }, 780, 1900, n),
         0.5f);
   t.add(1.1, strike(0.7, 210, {{1, 0.5}, {2.76, 0.35}, {5.4, 0.2}, {8.9, 0.1}}, 0.25));
   t.add(1.1, burst(0.2, Biquad(Kind::bandpass, 2500, 1, kRate), 0.02, n), 0.5f);
@@ -269,8 +277,13 @@ Clip trap_snap(Noise& n) {
     t.add(0.07 + 0.05 * k, burst(0.03, Biquad(Kind::bandpass, 2400, 3, kRate), 0.004, n),
           0.5f / static_cast<float>(k + 1));
   Adsr env{0.02, 0.1, 0.7, 0.15};
-  t.add(0.35, voice(0.6, [](double s) { return 520 + 300 * std::sin(std::numbers::pi * s / 0.6); },
-                    [](double) { return std::array<double, 3>{800, 1300, 2800}; }, env, n),
+  t.add(0.35,
+        voice(
+            0.6, [](double s) { return 520 + 300 * std::sin(std::numbers::pi * s / 0.6); },
+            [](double) {
+              return std::array<double, 3>{800, 1300, 2800};
+            },
+            env, n),
         0.4f);
   t.normalise(0.8f);
   return {"trap_snap", Bus::effects, t.length(), t.take()};
@@ -303,11 +316,14 @@ Clip tv_break(Noise& n) {
   t.add(0.0, thud(0.08, 110, n), 0.9f);
   t.add(0.01, shatter(1.4, n, 30), 0.8f);
   Biquad fizz(Kind::bandpass, 5000, 1, kRate);
-  t.add(0.1, make(2.0, [&](double s) {
-          float hum = 0.2f * static_cast<float>(std::sin(kTau * 50 * s) + 0.5 * std::sin(kTau * 150 * s));
-          float crackle = n() > 0.93f ? 1.0f : 0.0f;
-          return (hum + 0.6f * fizz(crackle * n())) * decay(s, 0.6);
-        }),
+  t.add(0.1,
+        make(2.0,
+             [&](double s) {
+               float hum = 0.2f * static_cast<float>(std::sin(kTau * 50 * s) +
+                                                     0.5 * std::sin(kTau * 150 * s));
+               float crackle = n() > 0.93f ? 1.0f : 0.0f;
+               return (hum + 0.6f * fizz(crackle * n())) * decay(s, 0.6);
+             }),
         0.5f);
   t.normalise(0.8f);
   return {"tv_break", Bus::effects, t.length(), t.take()};
@@ -317,14 +333,18 @@ Clip water(Noise& n) {
   // A splash, then drips and a trickle.
   Track t(1.8, kRate);
   Biquad body(Kind::lowpass, 1800, 0.7, kRate);
-  t.add(0.0, make(0.6, [&](double s) { return body(n()) * decay(s, 0.15) * static_cast<float>(std::min(1.0, s / 0.01)); }));
+  t.add(0.0, make(0.6, [&](double s) {
+          return body(n()) * decay(s, 0.15) * static_cast<float>(std::min(1.0, s / 0.01));
+        }));
   for (int k = 0; k < 14; ++k) {
     double when = n.range(0.1f, 1.6f);
     double hz = n.range(700, 1600);
     // A drop: a short upward chirp.
-    t.add(when, make(0.06, [hz](double s) {
-            return static_cast<float>(std::sin(kTau * hz * (1 + 6 * s) * s)) * decay(s, 0.012);
-          }),
+    t.add(when,
+          make(0.06,
+               [hz](double s) {
+                 return static_cast<float>(std::sin(kTau * hz * (1 + 6 * s) * s)) * decay(s, 0.012);
+               }),
           n.range(0.15f, 0.4f));
   }
   Biquad trickle(Kind::bandpass, 2500, 0.8, kRate);
@@ -393,13 +413,15 @@ Clip bees(Noise& n) {
   Track t(2.5, kRate);
   for (int k = 0; k < 9; ++k) {
     double hz = n.range(190, 260), wobble = n.range(3, 9), phase0 = n.range(0, 6);
-    t.add(0.0, make(2.5, [=](double s) {
-            double f = hz + 12 * std::sin(kTau * wobble * s + phase0);
-            double p = std::fmod(f * s, 1.0);
-            float saw = static_cast<float>(p * 2 - 1);
-            float swell = 0.6f + 0.4f * static_cast<float>(std::sin(kTau * 0.8 * s + phase0));
-            return saw * swell;
-          }),
+    t.add(0.0,
+          make(2.5,
+               [=](double s) {
+                 double f = hz + 12 * std::sin(kTau * wobble * s + phase0);
+                 double p = std::fmod(f * s, 1.0);
+                 float saw = static_cast<float>(p * 2 - 1);
+                 float swell = 0.6f + 0.4f * static_cast<float>(std::sin(kTau * 0.8 * s + phase0));
+                 return saw * swell;
+               }),
           0.1f);
   }
   Biquad tone(Kind::bandpass, 700, 0.8, kRate);
@@ -413,7 +435,11 @@ Clip cat(Noise& n) {
   // A cross meow: the pitch rises and falls, the mouth opens and closes.
   Adsr env{0.04, 0.2, 0.8, 0.2};
   Sound meow = voice(
-      0.8, [](double s) { return 480 + 380 * std::sin(std::numbers::pi * std::min(1.0, s / 0.7)) + 15 * std::sin(kTau * 7 * s); },
+      0.8,
+      [](double s) {
+        return 480 + 380 * std::sin(std::numbers::pi * std::min(1.0, s / 0.7)) +
+               15 * std::sin(kTau * 7 * s);
+      },
       [](double s) {
         double open = std::sin(std::numbers::pi * std::min(1.0, s / 0.8));
         return std::array<double, 3>{500 + 500 * open, 1400 + 800 * open, 3200};
@@ -454,7 +480,8 @@ Clip eating(Noise& n) {
   for (int k = 0; k < 4; ++k) {
     double s = 0.02 + 0.3 * k;
     for (int g = 0; g < 6; ++g)
-      t.add(s + 0.012 * g, burst(0.04, Biquad(Kind::bandpass, n.range(1200, 3500), 1.5, kRate), 0.008, n),
+      t.add(s + 0.012 * g,
+            burst(0.04, Biquad(Kind::bandpass, n.range(1200, 3500), 1.5, kRate), 0.008, n),
             n.range(0.3f, 0.9f));
     t.add(s, burst(0.1, Biquad(Kind::lowpass, 350, 0.7, kRate), 0.03, n), 0.6f);
   }
@@ -483,16 +510,19 @@ Clip yell(Noise& n) {
   // "Hey! You!": two shouted syllables, the second higher.
   Track t(1.2, kRate);
   Adsr env{0.02, 0.08, 0.85, 0.08};
-  t.add(0.0, voice(0.38, [](double s) { return 300 + 90 * std::sin(std::numbers::pi * s / 0.38); },
-                   [](double s) {
-                     return std::array<double, 3>{650 - 200 * s, 1800 + 500 * s, 2700};
-                   },
-                   env, n, 0.12f));
-  t.add(0.5, voice(0.55, [](double s) { return 380 + 60 * std::sin(std::numbers::pi * s / 0.55) - 80 * s; },
-                   [](double s) {
-                     return std::array<double, 3>{350 - 60 * s, 1100 - 400 * s, 2400};
-                   },
-                   env, n, 0.12f));
+  t.add(0.0, voice(
+                 0.38, [](double s) { return 300 + 90 * std::sin(std::numbers::pi * s / 0.38); },
+                 [](double s) {
+                   return std::array<double, 3>{650 - 200 * s, 1800 + 500 * s, 2700};
+                 },
+                 env, n, 0.12f));
+  t.add(0.5, voice(
+                 0.55,
+                 [](double s) { return 380 + 60 * std::sin(std::numbers::pi * s / 0.55) - 80 * s; },
+                 [](double s) {
+                   return std::array<double, 3>{350 - 60 * s, 1100 - 400 * s, 2400};
+                 },
+                 env, n, 0.12f));
   t.normalise(0.75f);
   return {"yell", Bus::effects, t.length(), t.take()};
 }
@@ -506,8 +536,12 @@ Clip hum(Noise& n) {
     double hz = kTune[k] / 2;
     Adsr env{0.05, 0.1, 0.8, 0.12};
     t.add(kNote * static_cast<double>(k),
-          voice(kNote + 0.05, [hz](double s) { return hz * (1 + 0.008 * std::sin(kTau * 5.5 * s)); },
-                [](double) { return std::array<double, 3>{280, 900, 2300}; }, env, n, 0.02f));
+          voice(
+              kNote + 0.05, [hz](double s) { return hz * (1 + 0.008 * std::sin(kTau * 5.5 * s)); },
+              [](double) {
+                return std::array<double, 3>{280, 900, 2300};
+              },
+              env, n, 0.02f));
   }
   Biquad lips(Kind::lowpass, 900, 0.7, kRate);
   for (float& v : t.samples()) v = lips(v);
@@ -574,7 +608,8 @@ Clip stage_calm() {
       if (second) t.add(start + (half * 2 + 1.5) * kBeat, pluck(midi(second), 0.8, 0.2), 0.22f);
     }
     // A plucked bass on the beats.
-    for (int beat = 0; beat < 4; beat += 2) t.add(start + beat * kBeat, pluck(midi(chord[0] - 12), 0.6, 0.2), 0.3f);
+    for (int beat = 0; beat < 4; beat += 2)
+      t.add(start + beat * kBeat, pluck(midi(chord[0] - 12), 0.6, 0.2), 0.3f);
   }
   return layer("music", t, 0.5f);
 }
@@ -602,10 +637,12 @@ Clip stage_chase(Noise& n) {
   for (int e = 0; e < static_cast<int>(kBars) * 16; ++e) {
     double s = e * kBeat / 4;
     if (e % 4 == 0)
-      t.add(s, make(0.3, [](double u) {
-              double hz = 50 + 80 * decay(u, 0.03);
-              return static_cast<float>(std::sin(kTau * hz * u)) * decay(u, 0.1);
-            }),
+      t.add(s,
+            make(0.3,
+                 [](double u) {
+                   double hz = 50 + 80 * decay(u, 0.03);
+                   return static_cast<float>(std::sin(kTau * hz * u)) * decay(u, 0.1);
+                 }),
             0.8f);
     if (e % 8 == 4) t.add(s, burst(0.2, Biquad(Kind::bandpass, 1800, 0.7, kRate), 0.06, n), 0.5f);
     t.add(s, burst(0.03, Biquad(Kind::highpass, 8000, 0.7, kRate), 0.006, n), 0.12f);
@@ -628,7 +665,8 @@ Clip menu_music() {
     double start = bar * 4 * kBeat;
     for (int note : chord) t.add(start, pad(midi(note), 4 * kBeat), 0.1f);
     for (int beat = 0; beat < 4; ++beat)
-      t.add(start + beat * kBeat, pluck(midi(chord[beat % 3] + (beat == 3 ? 12 : 0)), 0.5, 0.15), 0.15f);
+      t.add(start + beat * kBeat, pluck(midi(chord[beat % 3] + (beat == 3 ? 12 : 0)), 0.5, 0.15),
+            0.15f);
     t.add(start, pluck(midi(kTune[bar]), 1.6, 0.45), 0.3f);
     t.add(start + 2.5 * kBeat, pluck(midi(kTune[(bar + 3) % 8]), 1.0, 0.3), 0.2f);
     t.add(start, pluck(midi(chord[0] - 24), 1.2, 0.4), 0.35f);
