@@ -259,7 +259,7 @@ Clip click(Noise& n) {
   Track t(0.06, kRate);
   t.add(0.0, burst(0.05, Biquad(Kind::bandpass, 3200, 2.5, kRate), 0.005, n));
   t.add(0.0, strike(0.05, 1750, {{1, 0.3}}, 0.008));
-  t.normalise(0.5f);
+  t.normalise(0.35f);
   Clip c{"click", Bus::effects, t.length(), t.take()};
   c.positional = false;  // the HUD's own sound
   return c;
@@ -387,7 +387,7 @@ Clip bang(Noise& n) {
           return static_cast<float>(std::sin(kTau * hz * s)) * decay(s, 0.35);
         }));
   t.add(0.0, burst(2.0, Biquad(Kind::lowpass, 300, 0.7, kRate), 0.5, n), 1.2f);
-  t.normalise(0.9f);
+  t.normalise(0.8f);
   t.soften_edges(0.003);
   return {"bang", Bus::effects, t.length(), t.take()};
 }
@@ -523,7 +523,7 @@ Clip yell(Noise& n) {
                    return std::array<double, 3>{350 - 60 * s, 1100 - 400 * s, 2400};
                  },
                  env, n, 0.12f));
-  t.normalise(0.75f);
+  t.normalise(0.7f);
   return {"yell", Bus::effects, t.length(), t.take()};
 }
 
@@ -611,7 +611,7 @@ Clip stage_calm() {
     for (int beat = 0; beat < 4; beat += 2)
       t.add(start + beat * kBeat, pluck(midi(chord[0] - 12), 0.6, 0.2), 0.3f);
   }
-  return layer("music", t, 0.5f);
+  return layer("music", t, 0.35f);
 }
 
 // Added while she is suspicious or searching: a low pulse in eighths and
@@ -628,7 +628,7 @@ Clip stage_tense(Noise& n) {
   // A sour held note on top, rising each two bars.
   for (int b = 0; b < static_cast<int>(kBars); b += 2)
     t.add(b * 4 * kBeat, pad(midi(75 + b / 2), 8 * kBeat), 0.1f);
-  return layer("music_tense", t, 0.45f);
+  return layer("music_tense", t, 0.3f);
 }
 
 // Added while she chases: drums at double time and stabs.
@@ -652,7 +652,7 @@ Clip stage_chase(Noise& n) {
     int root = bar % 2 ? 46 : 45;
     for (int k : {0, 3, 6}) t.add(s + k * kBeat / 2, pluck(midi(root + 12), 0.25, 0.06), 0.3f);
   }
-  return layer("music_chase", t, 0.55f);
+  return layer("music_chase", t, 0.35f);
 }
 
 // The main menu's tune: brighter, major, unhurried (C major).
