@@ -611,7 +611,7 @@ Clip stage_calm() {
     for (int beat = 0; beat < 4; beat += 2)
       t.add(start + beat * kBeat, pluck(midi(chord[0] - 12), 0.6, 0.2), 0.3f);
   }
-  return layer("music", t, 0.35f);
+  return layer("music", t, 0.55f);
 }
 
 // Added while she is suspicious or searching: a low pulse in eighths and
@@ -628,7 +628,7 @@ Clip stage_tense(Noise& n) {
   // A sour held note on top, rising each two bars.
   for (int b = 0; b < static_cast<int>(kBars); b += 2)
     t.add(b * 4 * kBeat, pad(midi(75 + b / 2), 8 * kBeat), 0.1f);
-  return layer("music_tense", t, 0.3f);
+  return layer("music_tense", t, 0.45f);
 }
 
 // Added while she chases: drums at double time and stabs.
@@ -652,7 +652,7 @@ Clip stage_chase(Noise& n) {
     int root = bar % 2 ? 46 : 45;
     for (int k : {0, 3, 6}) t.add(s + k * kBeat / 2, pluck(midi(root + 12), 0.25, 0.06), 0.3f);
   }
-  return layer("music_chase", t, 0.35f);
+  return layer("music_chase", t, 0.5f);
 }
 
 // The main menu's tune: brighter, major, unhurried (C major).
