@@ -684,6 +684,7 @@ void register_clips() {
   Noise n(20261225);
   clips.add(click(n));
   clips.add(steps("footsteps", Floor::heels, 1.0, 0.5, 0.5f, n));
+  clips.add(steps("footsteps_run", Floor::heels, 0.6, 0.3, 0.55f, n));
   clips.add(steps("steps_wood", Floor::wood, 0.56, 0.28, 0.5f, n));
   clips.add(steps("steps_tile", Floor::tile, 0.56, 0.28, 0.45f, n));
   clips.add(steps("steps_carpet", Floor::carpet, 0.56, 0.28, 0.35f, n));

@@ -27,6 +27,7 @@ PH_DESCRIBE_TYPE(TeacherAI) {
   t.field("voice", &TeacherAI::voice);
   t.field("steps", &TeacherAI::steps);
   t.field("hum", &TeacherAI::hum);
+  t.field("run_steps", &TeacherAI::run_steps);
   t.field("hum_every", &TeacherAI::hum_every);
   t.field("hum_volume", &TeacherAI::hum_volume);
   t.field("reason", &TeacherAI::reason);
@@ -421,7 +422,11 @@ void TeacherAI::update_steps(float speed) {
   // Louder as she nears; silent when she stands.
   float d = length(target->position() - object().position());
   a->set_volume(std::clamp(1.0f - d / kStepsAudible, 0.0f, 1.0f) * (speed > 2 ? 1.0f : 0.7f));
-  if (speed > 0 && !a->is_playing()) a->play();
+  if (speed <= 0 || a->is_playing()) return;
+  // Running, her steps come quicker; the source's own clip is her walk.
+  if (walk_steps_.empty()) walk_steps_ = a->clip;
+  if (!run_steps.empty()) a->set_clip(speed > 2 ? run_steps : walk_steps_);
+  a->play();
 }
 
 void TeacherAI::update_hum() {

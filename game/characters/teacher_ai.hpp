@@ -37,6 +37,7 @@ class TeacherAI : public Script {
   SceneObject* voice = nullptr;   // her call when she spots him (an audio source)
   SceneObject* steps = nullptr;   // her footsteps (an audio source)
   SceneObject* hum = nullptr;     // her humming on her round (an audio source)
+  std::string run_steps;          // the clip of her steps when she runs; empty: as she walks
   TextLabel* reason = nullptr;    // the game-over panel's line saying how she found him
   float walk_speed = 1.6f;
   float run_speed = 3.3f;
@@ -97,7 +98,8 @@ class TeacherAI : public Script {
   double repath_at_ = 0;
   double mode_until_ = 0;
   double door_wait_until_ = 0;
-  double hum_at_ = 0;  // when she may hum again
+  double hum_at_ = 0;       // when she may hum again
+  std::string walk_steps_;  // her steps' own clip
   Vec3 last_known_{};
   Cue last_cue_ = Cue::none;
   Cue chase_cue_ = Cue::none;

@@ -37,7 +37,8 @@ const Kind& kind_of(const ph::Clip& c) {
   static const Kind event{"event", {0.4, 4}, {0.02, 0.35}};
   if (c.bus == ph::Bus::music) return music;
   if (c.name == "click") return ui;
-  if (c.name.starts_with("steps_") || c.name == "footsteps" || c.name == "walk") return steps;
+  if (c.name.starts_with("steps_") || c.name.starts_with("footsteps") || c.name == "walk")
+    return steps;
   return event;
 }
 
