@@ -55,6 +55,13 @@ float Adsr::at(double t, double held) const {
   return static_cast<float>(level(held) * (1 - r / release));
 }
 
+Sine::Sine(double hz, double rate) {
+  double w = 2 * std::numbers::pi * hz / std::max(rate, 1.0);
+  k_ = 2 * std::cos(w);
+  y1_ = 0;             // sin(0)
+  y2_ = -std::sin(w);  // sin(-w)
+}
+
 float decay(double t, double tau) {
   return t < 0 ? 0.0f : static_cast<float>(std::exp(-t / std::max(tau, 1e-6)));
 }

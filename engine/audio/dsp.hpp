@@ -35,6 +35,23 @@ struct Adsr {
   float at(double t, double held) const;
 };
 
+// A sine wave at a fixed pitch, one sample at a time, without a sin() call
+// per sample (each sample rotates the last two). Starts at phase 0.
+class Sine {
+ public:
+  Sine(double hz, double rate);
+  float operator()() {
+    double y = y1_;
+    double next = k_ * y1_ - y2_;
+    y2_ = y1_;
+    y1_ = next;
+    return static_cast<float>(y);
+  }
+
+ private:
+  double k_, y1_, y2_;
+};
+
 // exp(-t / tau) from t = 0; 0 before.
 float decay(double t, double tau);
 

@@ -20,6 +20,7 @@ using ph::dsp::Adsr;
 using ph::dsp::Biquad;
 using ph::dsp::decay;
 using ph::dsp::Noise;
+using ph::dsp::Sine;
 using ph::dsp::Track;
 using Kind = ph::dsp::Biquad::Kind;
 using Sound = std::vector<float>;
@@ -49,17 +50,23 @@ Sound burst(double len, Biquad filter, double tau, Noise& n, double attack = 0.0
   });
 }
 
-// A struck resonant body: decaying sines at `hz` times each ratio.
+// A struck resonant body: decaying sines at `hz` times each ratio, the
+// higher ones dying sooner.
 Sound strike(double len, double hz, std::initializer_list<std::pair<double, double>> partials,
              double tau) {
-  std::vector<std::pair<double, double>> p(partials);
-  return make(len, [&](double t) {
-    double v = 0;
-    for (std::size_t k = 0; k < p.size(); ++k)
-      v += p[k].second * std::sin(kTau * hz * p[k].first * t) *
-           decay(t, tau / (1 + 0.6 * static_cast<double>(k)));
-    return static_cast<float>(v);
-  });
+  Sound out(samples_for(len));
+  double k = 0;
+  for (const auto& [ratio, gain] : partials) {
+    Sine osc(hz * ratio, kRate);
+    const double fall = std::exp(-1.0 / (tau / (1 + 0.6 * k) * kRate));
+    double env = gain;
+    for (float& v : out) {
+      v += static_cast<float>(env) * osc();
+      env *= fall;
+    }
+    k += 1;
+  }
+  return out;
 }
 
 // A voice: a buzzing source at `pitch(t)` through three formant filters.
@@ -73,10 +80,18 @@ Sound voice(double len, const std::function<double(double)>& pitch,
     double t = at(i);
     double hz = pitch(t);
     phase = std::fmod(phase + hz / kRate, 1.0);
-    // A falling sawtooth, its harmonics fading as a throat's do.
+    // A falling sawtooth, its harmonics fading as a throat's do; sin(k x)
+    // comes from the two before it.
     double src = 0;
     int harmonics = std::min(30, static_cast<int>(4000 / std::max(hz, 50.0)));
-    for (int k = 1; k <= harmonics; ++k) src += std::sin(kTau * k * phase) / k;
+    double x = kTau * phase, twice_cos = 2 * std::cos(x);
+    double s_prev = 0, s_k = std::sin(x);
+    for (int k = 1; k <= harmonics; ++k) {
+      src += s_k / k;
+      double s_next = twice_cos * s_k - s_prev;
+      s_prev = s_k;
+      s_k = s_next;
+    }
     src += breath * n();
     // The formants move; their filters follow every few samples.
     if (i % 32 == 0) {
@@ -412,17 +427,17 @@ Clip bees(Noise& n) {
   // A swarm: many buzzing wings a little out of tune with each other.
   Track t(2.5, kRate);
   for (int k = 0; k < 9; ++k) {
-    double hz = n.range(190, 260), wobble = n.range(3, 9), phase0 = n.range(0, 6);
-    t.add(0.0,
-          make(2.5,
-               [=](double s) {
-                 double f = hz + 12 * std::sin(kTau * wobble * s + phase0);
-                 double p = std::fmod(f * s, 1.0);
-                 float saw = static_cast<float>(p * 2 - 1);
-                 float swell = 0.6f + 0.4f * static_cast<float>(std::sin(kTau * 0.8 * s + phase0));
-                 return saw * swell;
-               }),
-          0.1f);
+    double hz = n.range(190, 260);
+    Sine wobble(n.range(3, 9), kRate), swell(n.range(0.5f, 1.2f), kRate);
+    Sound bee(t.size());
+    double phase = n.range(0, 1);
+    for (float& v : bee) {
+      // The wing beat drifts about its pitch; the bee comes and goes.
+      phase += (hz + 12 * wobble()) / kRate;
+      phase -= std::floor(phase);
+      v = static_cast<float>(phase * 2 - 1) * (0.6f + 0.4f * swell());
+    }
+    t.add(0.0, bee, 0.1f);
   }
   Biquad tone(Kind::bandpass, 700, 0.8, kRate);
   for (float& v : t.samples()) v = tone(v);
@@ -500,7 +515,8 @@ Clip fire(Noise& n) {
   Sound loop = seamless(t.take(), 0.3);
   float top = 0;
   for (float v : loop) top = std::max(top, std::fabs(v));
-  for (float& v : loop) v *= 0.45f / top;
+  if (top > 0)
+    for (float& v : loop) v *= 0.45f / top;
   return {"fire", Bus::effects, static_cast<double>(loop.size()) / kRate, std::move(loop)};
 }
 
@@ -564,23 +580,26 @@ double midi(int note) {
 
 // A plucked note (a decaying tone with a soft second harmonic).
 Sound pluck(double hz, double len, double tau) {
-  return make(len, [=](double s) {
-    float env = decay(s, tau) * static_cast<float>(std::min(1.0, s / 0.004));
-    return env * static_cast<float>(std::sin(kTau * hz * s) + 0.3 * std::sin(kTau * 2 * hz * s) +
-                                    0.1 * std::sin(kTau * 3 * hz * s));
-  });
+  Sound out(samples_for(len));
+  Sine a(hz, kRate), b(2 * hz, kRate), c(3 * hz, kRate);
+  // The decay as a factor a sample, not an exp() each.
+  const double fall = std::exp(-1.0 / (tau * kRate));
+  double env = 1;
+  for (std::size_t i = 0; i < out.size(); ++i, env *= fall) {
+    double attack = std::min(1.0, at(i) / 0.004);
+    out[i] = static_cast<float>(env * attack) * (a() + 0.3f * b() + 0.1f * c());
+  }
+  return out;
 }
 
 // A soft held chord tone for pads.
 Sound pad(double hz, double len) {
   Adsr env{0.3, 0.2, 0.8, 0.5};
-  return make(len, [=](double s) {
-    double detune = 1.003;
-    return env.at(s, len - 0.5) *
-           static_cast<float>(std::sin(kTau * hz * s) + std::sin(kTau * hz * detune * s) +
-                              0.3 * std::sin(kTau * 2 * hz * s)) /
-           2.3f;
-  });
+  Sound out(samples_for(len));
+  Sine a(hz, kRate), b(hz * 1.003, kRate), c(2 * hz, kRate);  // a slow beat between a and b
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = env.at(at(i), len - 0.5) * (a() + b() + 0.3f * c()) / 2.3f;
+  return out;
 }
 
 Clip layer(const char* name, Track& t, float peak) {
@@ -676,44 +695,50 @@ Clip menu_music() {
 
 }  // namespace
 
-void register_clips() {
-  ph::ClipLibrary& clips = ph::ClipLibrary::instance();
-  if (clips.find("click")) return;  // already there
+std::vector<Clip> make_clips() {
+  std::vector<Clip> clips;
   // One noise stream for all, in a fixed order: the clips are the same run
   // after run.
   Noise n(20261225);
-  clips.add(click(n));
-  clips.add(steps("footsteps", Floor::heels, 1.0, 0.5, 0.5f, n));
-  clips.add(steps("footsteps_run", Floor::heels, 0.6, 0.3, 0.55f, n));
-  clips.add(steps("steps_wood", Floor::wood, 0.56, 0.28, 0.5f, n));
-  clips.add(steps("steps_tile", Floor::tile, 0.56, 0.28, 0.45f, n));
-  clips.add(steps("steps_carpet", Floor::carpet, 0.56, 0.28, 0.35f, n));
-  clips.add(steps("steps_grass", Floor::grass, 0.56, 0.28, 0.4f, n));
-  clips.add(steps("walk", Floor::heels, 2.0, 0.5, 0.4f, n));
-  clips.add(door(n));
-  clips.add(door_close(n));
-  clips.add(gate(n));
-  clips.add(bell(n));
-  clips.add(cat(n));
-  clips.add(spider(n));
-  clips.add(drum(n));
-  clips.add(eating(n));
-  clips.add(fire(n));
-  clips.add(yell(n));
-  clips.add(hum(n));
-  clips.add(trap_snap(n));
-  clips.add(glass(n));
-  clips.add(tv_break(n));
-  clips.add(water(n));
-  clips.add(thud_clip(n));
-  clips.add(rip(n));
-  clips.add(bang(n));
-  clips.add(fizz(n));
-  clips.add(bees(n));
-  clips.add(stage_calm());
-  clips.add(stage_tense(n));
-  clips.add(stage_chase(n));
-  clips.add(menu_music());
+  clips.push_back(click(n));
+  clips.push_back(steps("footsteps", Floor::heels, 1.0, 0.5, 0.5f, n));
+  clips.push_back(steps("footsteps_run", Floor::heels, 0.6, 0.3, 0.55f, n));
+  clips.push_back(steps("steps_wood", Floor::wood, 0.56, 0.28, 0.5f, n));
+  clips.push_back(steps("steps_tile", Floor::tile, 0.56, 0.28, 0.45f, n));
+  clips.push_back(steps("steps_carpet", Floor::carpet, 0.56, 0.28, 0.35f, n));
+  clips.push_back(steps("steps_grass", Floor::grass, 0.56, 0.28, 0.4f, n));
+  clips.push_back(steps("walk", Floor::heels, 2.0, 0.5, 0.4f, n));
+  clips.push_back(door(n));
+  clips.push_back(door_close(n));
+  clips.push_back(gate(n));
+  clips.push_back(bell(n));
+  clips.push_back(cat(n));
+  clips.push_back(spider(n));
+  clips.push_back(drum(n));
+  clips.push_back(eating(n));
+  clips.push_back(fire(n));
+  clips.push_back(yell(n));
+  clips.push_back(hum(n));
+  clips.push_back(trap_snap(n));
+  clips.push_back(glass(n));
+  clips.push_back(tv_break(n));
+  clips.push_back(water(n));
+  clips.push_back(thud_clip(n));
+  clips.push_back(rip(n));
+  clips.push_back(bang(n));
+  clips.push_back(fizz(n));
+  clips.push_back(bees(n));
+  clips.push_back(stage_calm());
+  clips.push_back(stage_tense(n));
+  clips.push_back(stage_chase(n));
+  clips.push_back(menu_music());
+  return clips;
+}
+
+void register_clips() {
+  ph::ClipLibrary& library = ph::ClipLibrary::instance();
+  if (library.find("click")) return;  // already there
+  for (Clip& c : make_clips()) library.add(std::move(c));
 }
 
 }  // namespace game
