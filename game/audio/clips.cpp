@@ -167,7 +167,7 @@ Sound step(Floor floor, Noise& n) {
       break;
     case Floor::grass: {
       // A rustle of blades and a dull thud of earth under them.
-      Biquad rustle(Kind::bandpass, 4200 * jitter, 0.9, kRate);
+      Biquad rustle(Kind::bandpass, 3400 * jitter, 0.9, kRate);
       t.add(0.0, make(0.2, [&](double s) {
               float grain = n() > 0.6f ? 1.0f : 0.25f;  // blades break unevenly
               return rustle(n()) * grain * decay(s - 0.01, 0.05) *

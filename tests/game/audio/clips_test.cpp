@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,37 @@ TEST(Clips, ABusyMomentMixesWithoutClipping) {
   for (float v : out) peak = std::max(peak, std::fabs(v));
   EXPECT_GT(peak, 0.3f);
   EXPECT_LT(peak, 1.0f);
+}
+
+// The middle of a sound's spectrum (Hz) over its first 4096 samples.
+double brightness(const std::vector<float>& s) {
+  constexpr std::size_t kN = 4096;
+  double num = 0, den = 0;
+  for (std::size_t k = 1; k < kN / 2; k += 4) {
+    double re = 0, im = 0;
+    for (std::size_t i = 0; i < kN && i < s.size(); ++i) {
+      double a = 2 * std::numbers::pi * static_cast<double>(k * i) / kN;
+      re += s[i] * std::cos(a);
+      im -= s[i] * std::sin(a);
+    }
+    double mag = std::hypot(re, im);
+    num += static_cast<double>(k) * ph::ClipLibrary::kSampleRate / kN * mag;
+    den += mag;
+  }
+  return num / den;
+}
+
+// Each floor's step has its own colour: carpet dull, boards a knock, the
+// lawn a rustle, tiles a bright click.
+TEST(Clips, StepsOnEachFloorSoundApart) {
+  register_clips();
+  const ph::ClipLibrary& lib = ph::ClipLibrary::instance();
+  double last = 0;
+  for (const char* name : {"steps_carpet", "steps_wood", "steps_grass", "steps_tile"}) {
+    double b = brightness(lib.find(name)->samples);
+    EXPECT_GT(b, last * 1.2) << name;
+    last = b;
+  }
 }
 
 }  // namespace
