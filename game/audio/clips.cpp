@@ -69,6 +69,19 @@ Sound strike(double len, double hz, std::initializer_list<std::pair<double, doub
   return out;
 }
 
+// A tone whose pitch moves (`hz(t)`), its phase summed sample by sample so
+// the sweep goes where `hz` says, dying with `tau`.
+Sound sweep(double len, const std::function<double(double)>& hz, double tau) {
+  Sound out(samples_for(len));
+  double phase = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = static_cast<float>(std::sin(kTau * phase)) * decay(at(i), tau);
+    phase += hz(at(i)) / kRate;
+    phase -= std::floor(phase);
+  }
+  return out;
+}
+
 // A voice: a buzzing source at `pitch(t)` through three formant filters.
 Sound voice(double len, const std::function<double(double)>& pitch,
             const std::function<std::array<double, 3>(double)>& formants, const Adsr& env, Noise& n,
@@ -122,6 +135,12 @@ Sound creak(double len, const std::function<double(double)>& rate, double body_h
     float env = std::sin(static_cast<float>(std::numbers::pi * t / len));
     s[i] = env * (3.0f * low(pulse) + 2.0f * high(pulse) + 0.02f * n());
   }
+  // Narrow resonances ring faintly; the creak comes back at full scale for
+  // the caller to set against the other parts.
+  float top = 0;
+  for (float v : s) top = std::max(top, std::fabs(v));
+  if (top > 0)
+    for (float& v : s) v /= top;
   return s;
 }
 
@@ -208,10 +227,9 @@ Sound latch(Noise& n, double hz = 2600) {
 
 Sound thud(double tau, double hz, Noise& n) {
   Track t(0.5, kRate);
-  t.add(0.0, make(0.5, [&](double s) {
-          double f = hz * (1 + 0.6 * decay(s, 0.02));  // the body settles
-          return static_cast<float>(std::sin(kTau * f * s)) * decay(s, tau);
-        }));
+  // The body settles from a little above its pitch.
+  t.add(0.0, sweep(
+                 0.5, [hz](double s) { return hz * (1 + 0.6 * decay(s, 0.02)); }, tau));
   t.add(0.0, burst(0.3, Biquad(Kind::lowpass, 500, 0.7, kRate), tau * 0.6, n), 0.8f);
   return t.take();
 }
@@ -356,10 +374,8 @@ Clip water(Noise& n) {
     double hz = n.range(700, 1600);
     // A drop: a short upward chirp.
     t.add(when,
-          make(0.06,
-               [hz](double s) {
-                 return static_cast<float>(std::sin(kTau * hz * (1 + 6 * s) * s)) * decay(s, 0.012);
-               }),
+          sweep(
+              0.06, [hz](double s) { return hz * (1 + 12 * s); }, 0.012),
           n.range(0.15f, 0.4f));
   }
   Biquad trickle(Kind::bandpass, 2500, 0.8, kRate);
@@ -397,10 +413,8 @@ Clip bang(Noise& n) {
   // A bang: a crack, a low boom and its rumble dying away.
   Track t(2.0, kRate);
   t.add(0.0, burst(0.1, Biquad(Kind::highpass, 1200, 0.7, kRate), 0.01, n), 0.8f);
-  t.add(0.0, make(2.0, [&](double s) {
-          double hz = 35 + 60 * decay(s, 0.08);
-          return static_cast<float>(std::sin(kTau * hz * s)) * decay(s, 0.35);
-        }));
+  t.add(0.0, sweep(
+                 2.0, [](double s) { return 35 + 60 * decay(s, 0.08); }, 0.35));
   t.add(0.0, burst(2.0, Biquad(Kind::lowpass, 300, 0.7, kRate), 0.5, n), 1.2f);
   t.normalise(0.8f);
   t.soften_edges(0.003);
@@ -479,10 +493,8 @@ Clip spider(Noise& n) {
 Clip drum(Noise& n) {
   // A big drum struck hard: the skin's falling boom and its rattle.
   Track t(1.0, kRate);
-  t.add(0.0, make(1.0, [](double s) {
-          double hz = 60 + 70 * decay(s, 0.05);
-          return static_cast<float>(std::sin(kTau * hz * s)) * decay(s, 0.3);
-        }));
+  t.add(0.0, sweep(
+                 1.0, [](double s) { return 60 + 70 * decay(s, 0.05); }, 0.3));
   t.add(0.0, burst(0.2, Biquad(Kind::bandpass, 1800, 1, kRate), 0.03, n), 0.3f);
   t.add(0.0, strike(0.6, 180, {{1.59, 0.2}, {2.14, 0.12}}, 0.15));
   t.normalise(0.85f);
@@ -653,18 +665,17 @@ Clip stage_tense(Noise& n) {
 // Added while she chases: drums at double time and stabs.
 Clip stage_chase(Noise& n) {
   Track t(kLoop, kRate);
+  const Sound kick = sweep(
+      0.3, [](double u) { return 50 + 80 * decay(u, 0.03); }, 0.1);
   for (int e = 0; e < static_cast<int>(kBars) * 16; ++e) {
     double s = e * kBeat / 4;
-    if (e % 4 == 0)
-      t.add(s,
-            make(0.3,
-                 [](double u) {
-                   double hz = 50 + 80 * decay(u, 0.03);
-                   return static_cast<float>(std::sin(kTau * hz * u)) * decay(u, 0.1);
-                 }),
-            0.8f);
+    int bar = e / 16;
+    int root = bar % 2 ? 46 : 45;
+    if (e % 4 == 0) t.add(s, kick, 0.8f);
     if (e % 8 == 4) t.add(s, burst(0.2, Biquad(Kind::bandpass, 1800, 0.7, kRate), 0.06, n), 0.5f);
-    t.add(s, burst(0.03, Biquad(Kind::highpass, 8000, 0.7, kRate), 0.006, n), 0.12f);
+    t.add(s, burst(0.03, Biquad(Kind::highpass, 8000, 0.7, kRate), 0.006, n), e % 2 ? 0.2f : 0.35f);
+    // A running bass in sixteenths, up an octave on the off-beats.
+    t.add(s, pluck(midi(root - 12 + (e % 4 == 2 ? 12 : 0)), 0.14, 0.05), 0.35f);
   }
   for (int bar = 0; bar < static_cast<int>(kBars); ++bar) {
     double s = bar * 4 * kBeat;
