@@ -1,7 +1,5 @@
 #include "game/stage/ending_sound.hpp"
 
-#include <algorithm>
-
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/scene.hpp"
@@ -15,14 +13,22 @@ PH_DESCRIBE_TYPE(EndingSound) {
   t.field("prank", &EndingSound::prank);
   t.field("scenes", &EndingSound::scenes);
   t.field("clips", &EndingSound::clips);
+  t.field("poses", &EndingSound::poses);
+}
+
+const std::string& EndingSound::entry(const std::vector<std::string>& column) const {
+  static const std::string none;
+  for (std::size_t i = 0; i < scenes.size() && i < column.size(); ++i)
+    if (scenes[i] == scene().name()) return column[i];
+  return none;
 }
 
 const std::string& EndingSound::clip() const {
-  static const std::string none;
-  std::size_t n = std::min(scenes.size(), clips.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (scenes[i] == scene().name()) return clips[i];
-  return none;
+  return entry(clips);
+}
+
+const std::string& EndingSound::pose() const {
+  return entry(poses);
 }
 
 void EndingSound::start() {
@@ -36,9 +42,15 @@ void EndingSound::tick() {
   if (played_ || !figure || !prank || clip().empty()) return;
   const auto* voice = figure->get<ph::AudioSource>();
   const auto* anim = figure->get<ph::Animator>();
-  bool cried = voice && voice->plays() != voice_plays_ && voice->is_playing();
-  bool posed = anim && anim->last_state() != pose_;
-  if (!cried && !posed) return;
+  const std::string& wanted = pose();
+  bool go = false;
+  if (!wanted.empty()) {
+    go = anim && anim->last_state() == wanted;
+  } else {
+    bool cried = voice && voice->plays() != voice_plays_ && voice->is_playing();
+    go = cried || (anim && anim->last_state() != pose_);
+  }
+  if (!go) return;
   played_ = true;
   prank->object().set_position(figure->position());
   prank->play();

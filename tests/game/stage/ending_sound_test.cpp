@@ -1,5 +1,5 @@
-// Stage 1's ending: the trap snaps as she first reacts, from where she stands;
-// a stage the table leaves out plays no prank sound.
+// The prank's sound in a stage's ending: at her first reaction, or at the
+// pose the table names; a stage the table leaves out plays none.
 #include "game/stage/ending_sound.hpp"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,21 @@ TEST(EndingSound, TheTrapSnapsAtHerFirstReaction) {
   auto& prank = world.component<ph::AudioSource>("prank sound");
   EXPECT_EQ(prank.clip, "trap_snap");
   EXPECT_EQ(prank.plays(), 1u);
+}
+
+// Stage 11: she backs off first, but the thud waits for her trip on the
+// skateboard, the pose the table names.
+TEST(EndingSound, ANamedPoseWaitsForThatPose) {
+  ph::test::GameWorld world;
+  ASSERT_TRUE(world.load("scene11"));
+  world.engine->set_flag(ph::kTeacherFrozenFlag, true);
+  auto& ending = world.component<EndingSound>("levelfinish");
+  EXPECT_EQ(ending.pose(), "tripping");
+  world.object("levelfinish").set_active(true);
+  world.run(5);
+  EXPECT_FALSE(ending.played());
+  world.run(7);
+  EXPECT_TRUE(ending.played());
 }
 
 TEST(EndingSound, AStageWithoutAnEntryPlaysNone) {
