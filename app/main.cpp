@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/audio_recording.hpp"
 #include "app/autoplay.hpp"
 #include "app/bake_nav.hpp"
 #include "app/check_layout.hpp"
@@ -34,6 +35,36 @@ int run_headless(ph::app::Runtime& rt, const std::string& scene, double seconds)
   while (rt.engine->time().unscaled_time() < end - 1e-6) rt.engine->frame(kHeadlessFrame);
   ph::log_info("headless: ran ", seconds, " s of scene ", rt.engine->scene()->name());
   return 0;
+}
+
+// What the flags ask for, once the program is set up.
+int run_program(ph::app::Runtime& rt, const ph::app::Options& options) {
+  using namespace ph::app;
+  if (options.soak) {
+    ph::app::SoakSettings soak;
+    soak.seconds = *options.soak;
+    return run_soak(*rt.engine, soak, std::cout);
+  }
+  if (options.autoplay) {
+    AutoplaySettings bot;
+    bot.freeze_teacher = !options.autoplay_teacher;
+    bot.report = options.autoplay_report;
+    return run_autoplay(*rt.engine, options.scene, bot, std::cout, rt.recorder);
+  }
+
+  if (!options.headless) return run_windowed(rt, options);
+  if (!options.scenario.empty()) return run_scenario(rt, options, nullptr);
+
+  std::string scene = options.scene;
+  if (scene.empty()) {
+    auto first = rt.engine->build_list().first();
+    if (!first) {
+      std::cerr << "prankhouse: the build list holds no scene\n";
+      return 1;
+    }
+    scene = *first;
+  }
+  return run_headless(rt, scene, options.seconds.value_or(10));
 }
 
 }  // namespace
@@ -86,29 +117,18 @@ int main(int argc, char** argv) {
                                                    : "play in the window";
     recorder->begin(what, options.ads);
   }
-  if (options.soak) {
-    ph::app::SoakSettings soak;
-    soak.seconds = *options.soak;
-    return run_soak(*rt->engine, soak, std::cout);
-  }
-  if (options.autoplay) {
-    AutoplaySettings bot;
-    bot.freeze_teacher = !options.autoplay_teacher;
-    bot.report = options.autoplay_report;
-    return run_autoplay(*rt->engine, options.scene, bot, std::cout, rt->recorder);
-  }
-
-  if (!options.headless) return run_windowed(*rt, options);
-  if (!options.scenario.empty()) return run_scenario(*rt, options, nullptr);
-
-  std::string scene = options.scene;
-  if (scene.empty()) {
-    auto first = rt->engine->build_list().first();
-    if (!first) {
-      std::cerr << "prankhouse: the build list holds no scene\n";
+  std::unique_ptr<AudioRecording> audio;
+  if (!options.record_audio.empty()) {
+    audio = AudioRecording::open(options.record_audio, *rt->engine, options.seconds, error);
+    if (!audio) {
+      std::cerr << "prankhouse: " << error << "\n";
       return 1;
     }
-    scene = *first;
   }
-  return run_headless(*rt, scene, options.seconds.value_or(10));
+  int rc = run_program(*rt, options);
+  if (audio && !audio->finish(error)) {
+    std::cerr << "prankhouse: " << error << "\n";
+    return 1;
+  }
+  return rc;
 }

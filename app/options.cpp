@@ -65,6 +65,11 @@ const Flag kFlags[] = {
      "write the session's input, frame by frame, to FILE as a\n"
      "scenario that replays it (headless or in the window)",
      "", set_text<&Options::record>},
+    {"--record-audio", "FILE",
+     "headless: write the run's sound, mixed as the window plays it,\n"
+     "to FILE as a WAV (16-bit stereo, 22050 Hz); --seconds also\n"
+     "ends the recording there",
+     "", set_text<&Options::record_audio>},
     {"--check-scenes", "", "load every scene of the build list and report problems", "",
      set_switch<&Options::check_scenes>},
     {"--bake-nav", "", "write every scene's navigation data next to its file, then quit", "",
@@ -196,6 +201,13 @@ bool check_combinations(const Options& out, std::string& error) {
   }
   if (!out.record.empty() && out.check_scenes) {
     error = "--record does not go with --check-scenes (it plays nothing)";
+    return false;
+  }
+  if (!out.record_audio.empty() &&
+      (!out.headless || out.check_scenes || out.bake_nav || out.check_layout || out.soak)) {
+    error =
+        "--record-audio records a headless run that plays: use it with --headless, not with "
+        "--check-scenes, --bake-nav, --check-layout or --soak";
     return false;
   }
   if (out.report_frames && !out.frames) {

@@ -18,7 +18,8 @@ struct Options {
   std::string scene;
   std::optional<double> seconds;
   std::string scenario;
-  std::string record;  // the recording of the session's input
+  std::string record;        // the recording of the session's input
+  std::string record_audio;  // a WAV of a headless run's sound
   std::string store;
   std::string data;
   std::string ads = "ready";

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/audio_recording.hpp"
 #include "app/options.hpp"
 #include "app/recorder.hpp"
 #include "app/runtime.hpp"
@@ -323,10 +324,7 @@ class WindowedGame {
     }
   }
 
-  static BusGains gains(const game::Settings& s) {
-    return {static_cast<float>(s.master) / 100.0f, static_cast<float>(s.music) / 100.0f,
-            static_cast<float>(s.effects) / 100.0f};
-  }
+  static BusGains gains(const game::Settings& s) { return bus_gains(s); }
 
   // The player's stored settings; the flags override them for this run.
   // Read every frame, so a change in the settings panel takes at once.

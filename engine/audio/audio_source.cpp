@@ -58,6 +58,14 @@ void AudioSource::set_volume(float v) {
   volume = std::clamp(v, 0.0f, 1.0f);
 }
 
+void AudioSource::set_clip(std::string name) {
+  if (name == clip) return;
+  clip = std::move(name);
+  resolved_ = ClipLibrary::instance().find(clip);
+  if (!resolved_ && !clip.empty())
+    log_warn("audio: \"", object().path(), "\" wants unknown clip \"", clip, "\"");
+}
+
 double AudioSource::position() const {
   double length = resolved_ ? resolved_->length : 0;
   double t = now() - started_at_;

@@ -26,6 +26,8 @@ class AudioSource : public Component {
   // a sound played again from one still playing.
   std::uint32_t plays() const { return plays_; }
   void set_volume(float v);
+  // Another clip from the next play on (a step on another floor).
+  void set_clip(std::string name);
   // Seconds into the clip, for the mixer.
   double position() const;
   const Clip* resolved_clip() const { return resolved_; }

@@ -21,6 +21,9 @@ struct Clip {
   Bus bus = Bus::effects;
   double length = 0;           // seconds
   std::vector<float> samples;  // mono, kSampleRate per second
+  // Heard from where its source stands (panned, fainter far off); music and
+  // the HUD's sounds are not.
+  bool positional = true;
 };
 
 class ClipLibrary {

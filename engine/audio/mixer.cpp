@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/clip_library.hpp"
+#include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
@@ -39,6 +40,24 @@ double gap(double a, double b, bool loop, double length) {
 
 }  // namespace
 
+Placement Mixer::place(Vec3 ear, Vec3 forward, Vec3 at) {
+  Vec3 d = at - ear;
+  float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  float gain = dist <= kNear ? 1.0f : kNear / (kNear + kRolloff * (dist - kNear));
+  // Left or right of the way the ear faces, on the flat, as the captions
+  // reckon it: a sound right overhead or underfoot is in the middle.
+  float fx = forward.x, fz = forward.z;
+  float flen = std::hypot(fx, fz);
+  float dlen = std::hypot(d.x, d.z);
+  float pan = 0;
+  if (flen > 1e-4f && dlen > 1e-3f)
+    pan = std::clamp((d.x * fz - d.z * fx) / (flen * dlen), -1.0f, 1.0f);
+  // Closer than a step, a sound is all round the head.
+  pan *= std::clamp(dist / 1.0f, 0.0f, 1.0f);
+  float far = 1 - kFarSide;
+  return {gain * (1 - far * std::max(pan, 0.0f)), gain * (1 - far * std::max(-pan, 0.0f)), gain};
+}
+
 Mixer::Mixer(int rate, int channels) : rate_(std::max(rate, 1)), channels_(std::max(channels, 1)) {}
 
 void Mixer::set_gains(const BusGains& gains) {
@@ -61,10 +80,16 @@ void Mixer::mix(const Scene* scene, std::span<float> out) {
   }
   for (auto& [source, cursor] : cursors_) cursor.used = false;
   double now = scene->engine().time().unscaled_time();
+  Listener listener;
+  const Listener* ear = nullptr;
+  if (const Camera* cam = drawing_camera(*scene)) {
+    listener = {cam->object().position(), cam->object().forward()};
+    ear = &listener;
+  }
   for (const auto& o : scene->objects())
     for (const auto& c : o->components())
       if (const auto* s = dynamic_cast<const AudioSource*>(c.get()); s && s->is_playing())
-        add_source(*s, now, out);
+        add_source(*s, now, ear, out);
   std::erase_if(cursors_, [](const auto& entry) { return !entry.second.used; });
   for (float& v : out) v = std::clamp(v, -1.0f, 1.0f);
 }
@@ -76,7 +101,8 @@ void Mixer::mix(const Scene* scene, std::span<std::int16_t> out) {
     out[i] = static_cast<std::int16_t>(std::lround(scratch_[i] * 32767.0f));
 }
 
-void Mixer::add_source(const AudioSource& source, double now, std::span<float> out) {
+void Mixer::add_source(const AudioSource& source, double now, const Listener* ear,
+                       std::span<float> out) {
   const Clip* clip = source.resolved_clip();
   if (!clip || clip->samples.empty()) return;
   double position = source.position();
@@ -99,16 +125,30 @@ void Mixer::add_source(const AudioSource& source, double now, std::span<float> o
   float bus = clip->bus == Bus::music ? gains_.music : gains_.effects;
   float volume = std::clamp(source.volume, 0.0f, 1.0f) * gains_.master * bus;
   std::size_t frames = out.size() / static_cast<std::size_t>(channels_);
+  Placement to;
+  if (ear && clip->positional) to = place(ear->ear, ear->forward, source.object().position());
+  Placement from = c.has_place ? c.placed : to;
+  c.placed = to;
+  c.has_place = true;
+  // Each channel's share of the sound, gliding from `from` to `to`.
+  auto share = [this](const Placement& p, int ch) {
+    if (channels_ == 1) return p.mono;
+    return ch == 0 ? p.left : ch == 1 ? p.right : p.mono;
+  };
   // In clip samples, so that at the clip's own rate every index is whole.
   double start = c.at * kClipRate;
   double step = kClipRate / rate_;
   auto n = static_cast<double>(clip->samples.size());
+  float glide = frames > 0 ? 1.0f / static_cast<float>(frames) : 0.0f;
   for (std::size_t f = 0; f < frames; ++f) {
     double index = start + static_cast<double>(f) * step;
     if (!source.loop && index >= n) break;
     float v = volume * sample_at(clip->samples, index, source.loop);
-    for (int ch = 0; ch < channels_; ++ch)
-      out[f * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(ch)] += v;
+    float k = static_cast<float>(f + 1) * glide;
+    for (int ch = 0; ch < channels_; ++ch) {
+      float g = share(from, ch) + (share(to, ch) - share(from, ch)) * k;
+      out[f * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(ch)] += v * g;
+    }
   }
   c.at += static_cast<double>(frames) / rate_;
   if (source.loop && clip->length > 0) c.at = std::fmod(c.at, clip->length);

@@ -4,6 +4,11 @@
 // volume, its bus's gain and the master gain, resampled linearly, copied to
 // every channel and clipped to [-1, 1].
 //
+// A positional clip is heard from the drawing camera: fainter with distance
+// and panned towards the side it is on (left is the first channel, right the
+// second). Music, the HUD's sounds and every sound of a scene without a
+// camera play the same on every channel.
+//
 // Each source keeps a read cursor from one call to the next, so buffers
 // join without clicks; the cursor follows AudioSource::position() again when
 // the source restarts or drifts too far from it.
@@ -11,6 +16,8 @@
 #include <span>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/math.hpp"
 
 namespace ph {
 
@@ -25,8 +32,25 @@ struct BusGains {
   bool operator==(const BusGains&) const = default;
 };
 
+// How loud a positional sound is on each side, and in a mono mix.
+struct Placement {
+  float left = 1, right = 1, mono = 1;
+  bool operator==(const Placement&) const = default;
+};
+
 class Mixer {
  public:
+  // Full volume up to this many metres from the listener.
+  static constexpr float kNear = 2.5f;
+  // How fast a sound fades past kNear: at distance d, kNear / (kNear +
+  // kRolloff (d - kNear)).
+  static constexpr float kRolloff = 0.4f;
+  // What is left on the far side of a sound heard from straight left or right.
+  static constexpr float kFarSide = 0.3f;
+
+  // A sound at `at` heard from `ear` facing `forward`.
+  static Placement place(Vec3 ear, Vec3 forward, Vec3 at);
+
   // Drift between a cursor and the source's position that forces a resync.
   static constexpr double kMaxDrift = 0.25;
 
@@ -49,9 +73,16 @@ class Mixer {
     double seen = 0;       // the source's position at the last call
     double seen_time = 0;  // the engine's unscaled time then
     bool used = false;
+    // Where it was heard at the end of the last buffer; a move glides from
+    // there over the next one instead of stepping.
+    Placement placed;
+    bool has_place = false;
+  };
+  struct Listener {
+    Vec3 ear, forward;
   };
 
-  void add_source(const AudioSource& source, double now, std::span<float> out);
+  void add_source(const AudioSource& source, double now, const Listener* ear, std::span<float> out);
 
   int rate_;
   int channels_;

@@ -4,6 +4,7 @@
 #include "game/characters/awareness_meter.hpp"
 #include "game/characters/sound_cue.hpp"
 #include "game/characters/teacher_ai.hpp"
+#include "game/characters/tension_music.hpp"
 
 namespace ph {
 
@@ -12,6 +13,7 @@ void register_characters_types(TypeRegistry& types) {
   PH_ADD_TYPE(types, TeacherAttack);
   PH_ADD_TYPE(types, AwarenessMeter);
   PH_ADD_TYPE(types, SoundCue);
+  PH_ADD_TYPE(types, TensionMusic);
 }
 
 }  // namespace ph

@@ -8,6 +8,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/anim/figure.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/audio/clip_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/key_value_store.hpp"
 #include "engine/core/log.hpp"
@@ -25,6 +26,10 @@ PH_DESCRIBE_TYPE(TeacherAI) {
   t.field("attack", &TeacherAI::attack);
   t.field("voice", &TeacherAI::voice);
   t.field("steps", &TeacherAI::steps);
+  t.field("hum", &TeacherAI::hum);
+  t.field("run_steps", &TeacherAI::run_steps);
+  t.field("hum_every", &TeacherAI::hum_every);
+  t.field("hum_volume", &TeacherAI::hum_volume);
   t.field("reason", &TeacherAI::reason);
   t.field("walk_speed", &TeacherAI::walk_speed);
   t.field("run_speed", &TeacherAI::run_speed);
@@ -53,6 +58,7 @@ constexpr float kEar = 1.2f;            // where sound travels between them, abo
 constexpr float kCalmDown = 0.35f;      // awareness lost per second without a cue
 constexpr double kDoorSwing = 0.9;      // she waits while a door she opened swings
 constexpr float kStepsAudible = 16.0f;  // metres at which her steps fade out
+constexpr double kFirstHum = 3;         // seconds into her round before she first hums
 
 float flat_distance(Vec3 a, Vec3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;
@@ -131,6 +137,7 @@ void TeacherAI::start() {
     object().set_active(false);
     return;
   }
+  hum_at_ = time().time() + kFirstHum;
   if (waypoints.empty()) return;
   // Where she starts on her route comes from the game's random numbers.
   next_waypoint_ =
@@ -263,6 +270,7 @@ void TeacherAI::tick() {
                                                            : "walk";
     figure->looking = false;
   }
+  update_hum();
   if (attack_flag_ || frozen() || !target) return;
   double now = time().time();
   float dt = static_cast<float>(time().delta_time());
@@ -414,7 +422,30 @@ void TeacherAI::update_steps(float speed) {
   // Louder as she nears; silent when she stands.
   float d = length(target->position() - object().position());
   a->set_volume(std::clamp(1.0f - d / kStepsAudible, 0.0f, 1.0f) * (speed > 2 ? 1.0f : 0.7f));
-  if (speed > 0 && !a->is_playing()) a->play();
+  if (speed <= 0 || a->is_playing()) return;
+  // Running, her steps come quicker; the source's own clip is her walk.
+  if (walk_steps_.empty()) walk_steps_ = a->clip;
+  if (!run_steps.empty()) a->set_clip(speed > 2 ? run_steps : walk_steps_);
+  a->play();
+}
+
+void TeacherAI::update_hum() {
+  if (!hum || !target) return;
+  auto* a = hum->get<AudioSource>();
+  if (!a) return;
+  double now = time().time();
+  // Only while she walks her round at ease; anything she notices cuts it off.
+  if (mode_ != Mode::patrol || attack_flag_ || frozen()) {
+    if (a->is_playing()) a->stop();
+    hum_at_ = std::max(hum_at_, now + hum_every);
+    return;
+  }
+  float d = length(target->position() - object().position());
+  a->set_volume(std::clamp(1.0f - d / kStepsAudible, 0.0f, 1.0f) * hum_volume);
+  if (a->is_playing() || now < hum_at_) return;
+  a->play();
+  const Clip* clip = a->resolved_clip();
+  hum_at_ = now + (clip ? clip->length : 0) + hum_every;
 }
 
 void TeacherAI::physics_step() {

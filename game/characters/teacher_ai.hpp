@@ -36,6 +36,8 @@ class TeacherAI : public Script {
   SceneObject* attack = nullptr;  // switched on to attack
   SceneObject* voice = nullptr;   // her call when she spots him (an audio source)
   SceneObject* steps = nullptr;   // her footsteps (an audio source)
+  SceneObject* hum = nullptr;     // her humming on her round (an audio source)
+  std::string run_steps;          // the clip of her steps when she runs; empty: as she walks
   TextLabel* reason = nullptr;    // the game-over panel's line saying how she found him
   float walk_speed = 1.6f;
   float run_speed = 3.3f;
@@ -47,6 +49,8 @@ class TeacherAI : public Script {
   float search_time = 6;  // seconds spent looking where he was last seen
   float pause_at_waypoint = 1.5f;
   float notice_time = 1.2f;                     // seconds of a clear cue before she acts
+  float hum_every = 10;                         // seconds of quiet between her hums
+  float hum_volume = 0.6f;                      // her hum close by
   std::string foot_key{game::keys::foot};       // the player's walking flag
   std::string signal_key{game::keys::margaya};  // read at start, for the log
 
@@ -82,6 +86,7 @@ class TeacherAI : public Script {
   bool open_door_ahead(Vec3 pos, Vec3 next);
   void start_chase(Cue cue);
   void update_steps(float speed);
+  void update_hum();
   void play_voice();
 
   Mode mode_ = Mode::patrol;
@@ -93,6 +98,8 @@ class TeacherAI : public Script {
   double repath_at_ = 0;
   double mode_until_ = 0;
   double door_wait_until_ = 0;
+  double hum_at_ = 0;       // when she may hum again
+  std::string walk_steps_;  // her steps' own clip
   Vec3 last_known_{};
   Cue last_cue_ = Cue::none;
   Cue chase_cue_ = Cue::none;

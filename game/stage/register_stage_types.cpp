@@ -7,6 +7,7 @@ namespace game {
 void register_stage_types(ph::TypeRegistry& types) {
   PH_ADD_TYPE(types, finishpoint);
   PH_ADD_TYPE(types, footstepfps);
+  PH_ADD_TYPE(types, EndingSound);
   PH_ADD_TYPE(types, HandModel);
   PH_ADD_TYPE(types, HeldTool);
   PH_ADD_TYPE(types, buttonScript);

@@ -49,6 +49,9 @@ TEST(WindowOptions, MismatchedOrBadFlagsAreRefused) {
            Case{{"--look-sensitivity", "inf"}, "--look-sensitivity wants"},
            Case{{"--quality", "medium"}, "--quality wants low or high"},
            Case{{"--headless", "--quality", "low"}, "need the window"},
+           Case{{"--record-audio", "a.wav"}, "--record-audio records a headless run"},
+           Case{{"--headless", "--check-scenes", "--record-audio", "a.wav"},
+                "--record-audio records a headless run"},
        }) {
     Options o;
     std::string error;

@@ -9,6 +9,8 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/clip_library.hpp"
+#include "engine/core/camera.hpp"
+#include "engine/core/scene_object.hpp"
 #include "support/test_world.hpp"
 
 namespace ph {
@@ -34,6 +36,7 @@ class MixerTest : public ::testing::Test {
     Clip song = synth_clip("mixer.song", 1.0,
                            [](double t, double, std::mt19937&) { return 0.2f * tone(t, 440); });
     song.bus = Bus::music;
+    song.positional = false;
     clips.add(std::move(song));
   }
 
@@ -177,6 +180,93 @@ TEST_F(MixerTest, BuffersJoinAcrossFramesAndAReplayStartsOver) {
   music.play();
   std::vector<float> again = mix(mixer, kFrame);
   for (std::size_t i = 0; i < kFrame; ++i) ASSERT_FLOAT_EQ(again[i], clip[i]) << i;
+}
+
+// The ear looks along +Z from the origin; +X is its right, as the captions
+// have it.
+TEST(Placement, FadesWithDistanceAndPansToTheSideItIsOn) {
+  const Vec3 ear{0, 0, 0}, ahead{0, 0, 1};
+  float far = Mixer::kFarSide;
+  struct Case {
+    Vec3 at;
+    Placement want;
+  };
+  float at10 = Mixer::kNear / (Mixer::kNear + Mixer::kRolloff * (10 - Mixer::kNear));
+  for (const Case& c : {
+           Case{{0, 0, 2}, {1, 1, 1}},                        // ahead, near: as it is
+           Case{{0, 0, -2}, {1, 1, 1}},                       // behind: no side
+           Case{{2, 0, 0}, {far, 1, 1}},                      // right
+           Case{{-2, 0, 0}, {1, far, 1}},                     // left
+           Case{{0, 0, 10}, {at10, at10, at10}},              // ahead, far
+           Case{{10, 0, 0}, {at10 * far, at10, at10}},        // right, far
+           Case{{0, 10, 0}, {at10, at10, at10}},              // overhead
+           Case{{0.3f, 0, 0}, {1 - 0.3f * (1 - far), 1, 1}},  // at the shoulder: half panned
+       }) {
+    SCOPED_TRACE(testing::Message() << c.at.x << " " << c.at.y << " " << c.at.z);
+    Placement p = Mixer::place(ear, ahead, c.at);
+    EXPECT_NEAR(p.left, c.want.left, 1e-5f);
+    EXPECT_NEAR(p.right, c.want.right, 1e-5f);
+    EXPECT_NEAR(p.mono, c.want.mono, 1e-5f);
+  }
+  // Turned to face +X, a sound at +X is ahead and one at -Z on the right.
+  EXPECT_EQ(Mixer::place(ear, {1, 0, 0}, {2, 0, 0}), (Placement{1, 1, 1}));
+  EXPECT_NEAR(Mixer::place(ear, {1, 0, 0}, {0, 0, -2}).left, far, 1e-5f);
+}
+
+// Through the mixer: the drawing camera is the ear; a positional clip to its
+// right is louder on the right channel, a flat one (music) is not moved.
+TEST_F(MixerTest, APositionalSourceIsPannedFromTheDrawingCamera) {
+  SceneObject& eye = world.scene().create("eye");
+  eye.add<Camera>().priority = 5;
+  AudioSource& drum = source("mixer.drum");
+  drum.object().set_position({6, 0, 0});
+  AudioSource& song = source("mixer.song");
+  song.object().set_position({6, 0, 0});
+  world.wake();
+  Placement p = Mixer::place({0, 0, 0}, {0, 0, 1}, {6, 0, 0});
+  ASSERT_LT(p.left, p.right);
+  drum.play();
+  Mixer mixer(ClipLibrary::kSampleRate, 2);
+  std::vector<float> out = mix(mixer, 2000);
+  for (std::size_t i = 0; i < 2000; ++i) {
+    float d = samples("mixer.drum")[i];
+    ASSERT_NEAR(out[2 * i], p.left * d, 1e-6f) << i;
+    ASSERT_NEAR(out[2 * i + 1], p.right * d, 1e-6f) << i;
+  }
+  drum.stop();
+  song.play();
+  Mixer flat(ClipLibrary::kSampleRate, 2);
+  out = mix(flat, 2000);
+  for (std::size_t i = 0; i < 2000; ++i) {
+    ASSERT_FLOAT_EQ(out[2 * i], out[2 * i + 1]) << i;
+    ASSERT_FLOAT_EQ(out[2 * i], samples("mixer.song")[i]) << i;
+  }
+}
+
+// A source that moves between buffers glides to its new place over the next
+// buffer instead of jumping there.
+TEST_F(MixerTest, AMovingSourceGlidesBetweenPlaces) {
+  world.scene().create("eye").add<Camera>();
+  AudioSource& noise = source("mixer.noise", 1, true);
+  noise.object().set_position({-8, 0, 0});  // on the left
+  world.wake();
+  noise.play();
+  Mixer mixer(ClipLibrary::kSampleRate, 2);
+  mix(mixer, 500);
+  noise.object().set_position({8, 0, 0});  // now on the right
+  std::vector<float> out = mix(mixer, 500);
+  Placement was = Mixer::place({0, 0, 0}, {0, 0, 1}, {-8, 0, 0});
+  Placement now = Mixer::place({0, 0, 0}, {0, 0, 1}, {8, 0, 0});
+  // Right over left, early and late in the buffer (where the noise is loud
+  // enough to tell): it starts where it was and ends where it is.
+  auto ratio = [&](std::size_t f) { return out[2 * f + 1] / out[2 * f]; };
+  std::size_t first = 0, last = 499;
+  while (std::fabs(out[2 * first]) < 0.02f) ++first;
+  while (std::fabs(out[2 * last]) < 0.02f) --last;
+  ASSERT_LT(first, 50u);
+  ASSERT_GT(last, 450u);
+  EXPECT_NEAR(ratio(first), was.right / was.left, 0.15f);
+  EXPECT_NEAR(ratio(last), now.right / now.left, 0.3f);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/audio/clip_library.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/platform/pointer_input.hpp"
 #include "engine/ui/text_label.hpp"
@@ -91,6 +93,20 @@ TEST_F(StageCaptions, TheWordsMatchWhatTheCameraShows) {
   };
   EXPECT_EQ(beside(1), "to your right");
   EXPECT_EQ(beside(0), "to your left");
+}
+
+// A sound from somewhere in the house has its line: all but the music, the
+// HUD's clicks, his own steps and the intro's.
+TEST_F(StageCaptions, EverySoundOfTheHouseHasALine) {
+  const auto& captions = world.component<Captions>("caption");
+  EXPECT_EQ(captions.clips.size(), captions.texts.size());
+  const ph::ClipLibrary& library = ph::ClipLibrary::instance();
+  for (const std::string& name : library.names()) {
+    if (!library.find(name)->positional || name.find('.') != std::string::npos) continue;
+    if (name.starts_with("steps_") || name == "walk") continue;
+    EXPECT_NE(std::find(captions.clips.begin(), captions.clips.end(), name), captions.clips.end())
+        << name;
+  }
 }
 
 TEST_F(StageCaptions, CaptionsOffSayNothing) {
