@@ -6,6 +6,7 @@
 #include "engine/audio/clip_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/scene_files/type_builder.hpp"
 
 namespace ph {
@@ -15,6 +16,11 @@ PH_DESCRIBE_TYPE(AudioSource) {
   t.field("volume", &AudioSource::volume);
   t.field("play_on_enable", &AudioSource::play_on_enable);
   t.field("loop", &AudioSource::loop);
+  t.field("follow", &AudioSource::follow);
+}
+
+Vec3 AudioSource::heard_at() const {
+  return follow ? follow->position() : object().position();
 }
 
 double AudioSource::now() const {

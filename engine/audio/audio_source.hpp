@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 
 namespace ph {
 
@@ -17,6 +18,10 @@ class AudioSource : public Component {
   float volume = 1;
   bool play_on_enable = false;
   bool loop = false;
+  // Heard where this object is instead of its own (a figure's steps kept on
+  // a script's object); none: its own place. Objects last as long as their
+  // scene, so the pointer cannot outlive what it names.
+  SceneObject* follow = nullptr;
 
   // Plays from the start (again, if it was playing).
   void play();
@@ -31,6 +36,8 @@ class AudioSource : public Component {
   // Seconds into the clip, for the mixer.
   double position() const;
   const Clip* resolved_clip() const { return resolved_; }
+  // Where the sound comes from, in the world.
+  Vec3 heard_at() const;
 
   void on_attach() override;
   void on_enable() override;

@@ -126,7 +126,7 @@ void Mixer::add_source(const AudioSource& source, double now, const Listener* ea
   float volume = std::clamp(source.volume, 0.0f, 1.0f) * gains_.master * bus;
   std::size_t frames = out.size() / static_cast<std::size_t>(channels_);
   Placement to;
-  if (ear && clip->positional) to = place(ear->ear, ear->forward, source.object().position());
+  if (ear && clip->positional) to = place(ear->ear, ear->forward, source.heard_at());
   Placement from = c.has_place ? c.placed : to;
   c.placed = to;
   c.has_place = true;

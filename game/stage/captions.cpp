@@ -81,7 +81,7 @@ std::string Captions::caption(const Heard& h) const {
   auto at = text.find("{where}");
   if (at == std::string::npos) return text;
   const std::string& word =
-      eye ? where(eye->position(), eye->forward(), h.source->object().position()) : ahead;
+      eye ? where(eye->position(), eye->forward(), h.source->heard_at()) : ahead;
   return text.replace(at, 7, word);
 }
 

@@ -243,6 +243,25 @@ TEST_F(MixerTest, APositionalSourceIsPannedFromTheDrawingCamera) {
   }
 }
 
+// A source told to follow another object is heard where that one is: the
+// intro's walking sound sits on the script's object but walks with her.
+TEST_F(MixerTest, AFollowingSourceIsHeardWhereItsObjectIs) {
+  world.scene().create("eye").add<Camera>();
+  SceneObject& walker = world.scene().create("walker");
+  walker.set_position({-6, 0, 0});
+  AudioSource& drum = source("mixer.drum");
+  drum.object().set_position({6, 0, 0});
+  drum.follow = &walker;
+  world.wake();
+  drum.play();
+  Mixer mixer(ClipLibrary::kSampleRate, 2);
+  std::vector<float> out = mix(mixer, 2000);
+  Placement p = Mixer::place({0, 0, 0}, {0, 0, 1}, {-6, 0, 0});
+  ASSERT_GT(p.left, p.right);
+  for (std::size_t i = 0; i < 2000; i += 97)
+    ASSERT_NEAR(out[2 * i], p.left * samples("mixer.drum")[i], 1e-6f) << i;
+}
+
 // A source that moves between buffers glides to its new place over the next
 // buffer instead of jumping there.
 TEST_F(MixerTest, AMovingSourceGlidesBetweenPlaces) {
