@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/physics/visibility.hpp"
 #include "game/state/settings.hpp"
 
 namespace ph::app {
@@ -74,6 +75,7 @@ AudioRecording::AudioRecording(std::ofstream out, Engine& engine, std::optional<
   // Drawn between a frame's updates and its end, as the window mixes after
   // each frame.
   engine_.set_render_hook([this] { on_frame(); });
+  mixer_.set_wall_test(walls_between);
 }
 
 AudioRecording::~AudioRecording() {

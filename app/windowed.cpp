@@ -25,6 +25,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/visibility.hpp"
 #include "engine/platform/desktop_controls.hpp"
 #include "engine/platform/gamepad.hpp"
 #include "engine/platform/open_url.hpp"
@@ -243,6 +244,7 @@ class WindowedGame {
     }
     audio_ = std::make_unique<render::SdlAudio>();
     audio_->set_gains(gains(settings_));
+    audio_->set_wall_test(walls_between);
     start_time_ = engine_.time().unscaled_time();
     shot_pending_ = !options_.screenshot.empty();
     shot_after_ = options_.after.value_or(0);

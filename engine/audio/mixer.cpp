@@ -126,7 +126,15 @@ void Mixer::add_source(const AudioSource& source, double now, const Listener* ea
   float volume = std::clamp(source.volume, 0.0f, 1.0f) * gains_.master * bus;
   std::size_t frames = out.size() / static_cast<std::size_t>(channels_);
   Placement to;
-  if (ear && clip->positional) to = place(ear->ear, ear->forward, source.heard_at());
+  float muffle_to = 0;
+  if (ear && clip->positional) {
+    Vec3 at = source.heard_at();
+    to = place(ear->ear, ear->forward, at);
+    if (walls_ && scene_ && walls_(*scene_, ear->ear, at)) muffle_to = 1;
+  }
+  const float muffle_from = c.has_place ? c.muffled : muffle_to;
+  c.muffled = muffle_to;
+  const float pole = 1 - std::exp(-2 * kPi * kMuffleHz / static_cast<float>(rate_));
   Placement from = c.has_place ? c.placed : to;
   c.placed = to;
   c.has_place = true;
@@ -145,6 +153,9 @@ void Mixer::add_source(const AudioSource& source, double now, const Listener* ea
     if (!source.loop && index >= n) break;
     float v = volume * sample_at(clip->samples, index, source.loop);
     float k = static_cast<float>(f + 1) * glide;
+    c.low += pole * (v - c.low);
+    float m = muffle_from + (muffle_to - muffle_from) * k;
+    v += (c.low * kMuffleGain - v) * m;
     for (int ch = 0; ch < channels_; ++ch) {
       float g = share(from, ch) + (share(to, ch) - share(from, ch)) * k;
       out[f * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(ch)] += v * g;

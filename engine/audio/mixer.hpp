@@ -9,12 +9,18 @@
 // second). Music, the HUD's sounds and every sound of a scene without a
 // camera play the same on every channel.
 //
+// With a wall test set, a positional sound with a wall between it and the
+// listener comes through muffled: quieter and without its highs, gliding
+// in and out as the way between opens and closes.
+//
 // Each source keeps a read cursor from one call to the next, so buffers
 // join without clicks; the cursor follows AudioSource::position() again when
 // the source restarts or drifts too far from it.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -51,6 +57,13 @@ class Mixer {
   // A sound at `at` heard from `ear` facing `forward`.
   static Placement place(Vec3 ear, Vec3 forward, Vec3 at);
 
+  // Whether something solid stands between the ear and a sound's place.
+  using WallTest = std::function<bool(const Scene& scene, Vec3 ear, Vec3 at)>;
+  // A muffled sound keeps this share of its loudness, and little above
+  // kMuffleHz.
+  static constexpr float kMuffleGain = 0.55f;
+  static constexpr float kMuffleHz = 650;
+
   // Drift between a cursor and the source's position that forces a resync.
   static constexpr double kMaxDrift = 0.25;
 
@@ -61,6 +74,8 @@ class Mixer {
   // Takes effect from the next mix; each gain is clamped to 0..1.
   void set_gains(const BusGains& gains);
   const BusGains& gains() const { return gains_; }
+  // None (the default): nothing is muffled.
+  void set_wall_test(WallTest test) { walls_ = std::move(test); }
 
   // Fills `out` (interleaved, channels() values per frame) with the next
   // out.size() / channels() frames; silence without a scene.
@@ -77,6 +92,8 @@ class Mixer {
     // there over the next one instead of stepping.
     Placement placed;
     bool has_place = false;
+    float muffled = 0;  // 0 clear .. 1 behind a wall, at the last buffer's end
+    float low = 0;      // the low-passed signal, running all the time
   };
   struct Listener {
     Vec3 ear, forward;
@@ -87,6 +104,7 @@ class Mixer {
   int rate_;
   int channels_;
   BusGains gains_;
+  WallTest walls_;
   std::uint64_t generation_ = 0;
   const Scene* scene_ = nullptr;
   std::unordered_map<const AudioSource*, Cursor> cursors_;

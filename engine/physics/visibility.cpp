@@ -54,4 +54,16 @@ bool seen_by_drawing_camera(const Scene& scene, const SceneObject& o) {
   return false;
 }
 
+bool walls_between(const Scene& scene, Vec3 ear, Vec3 at) {
+  const PhysicsWorld* physics = scene.system<PhysicsWorld>();
+  if (!physics) return false;
+  constexpr float kLift = 0.5f;   // metres
+  constexpr float kOnIt = 0.35f;  // a hit this near the sound is what it sits on
+  Vec3 to = at + Vec3{0, kLift, 0};
+  float distance = length(to - ear);
+  if (!(distance > kOnIt)) return false;
+  auto hit = physics->raycast_static({ear, (to - ear) / distance}, distance - kOnIt);
+  return hit.has_value();
+}
+
 }  // namespace ph

@@ -6,6 +6,7 @@
 // device buffers. Without a device the game plays silent and says so once.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/mixer.hpp"
@@ -35,6 +36,10 @@ class SdlAudio {
   // The volumes, from the next pump on.
   void set_gains(const BusGains& gains) {
     if (mixer_) mixer_->set_gains(gains);
+  }
+  // What muffles a sound heard through a wall (Mixer::set_wall_test).
+  void set_wall_test(Mixer::WallTest test) {
+    if (mixer_) mixer_->set_wall_test(std::move(test));
   }
 
  private:

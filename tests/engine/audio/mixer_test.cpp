@@ -262,6 +262,31 @@ TEST_F(MixerTest, AFollowingSourceIsHeardWhereItsObjectIs) {
     ASSERT_NEAR(out[2 * i], p.left * samples("mixer.drum")[i], 1e-6f) << i;
 }
 
+// Behind a wall a sound keeps its lows at about the muffled share and loses
+// its highs; a mixer with no wall test muffles nothing.
+TEST_F(MixerTest, ASoundBehindAWallComesThroughQuieterAndDuller) {
+  world.scene().create("eye").add<Camera>();
+  AudioSource& drum = source("mixer.drum");
+  drum.object().set_position({0, 0, 3});
+  AudioSource& click = source("mixer.click");
+  click.object().set_position({0, 0, 3});
+  world.wake();
+  auto rms = [&](AudioSource& s, bool walled) {
+    Mixer mixer(ClipLibrary::kSampleRate, 2);
+    if (walled) mixer.set_wall_test([](const Scene&, Vec3, Vec3) { return true; });
+    s.play();
+    std::vector<float> out = mix(mixer, 1200);
+    s.stop();
+    double sum = 0;
+    for (float v : out) sum += static_cast<double>(v) * v;
+    return std::sqrt(sum / static_cast<double>(out.size()));
+  };
+  const double low = rms(drum, true) / rms(drum, false);
+  const double high = rms(click, true) / rms(click, false);
+  EXPECT_NEAR(low, Mixer::kMuffleGain, 0.08);
+  EXPECT_LT(high, 0.5 * Mixer::kMuffleGain);
+}
+
 // A source that moves between buffers glides to its new place over the next
 // buffer instead of jumping there.
 TEST_F(MixerTest, AMovingSourceGlidesBetweenPlaces) {

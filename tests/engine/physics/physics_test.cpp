@@ -10,6 +10,7 @@
 #include "engine/core/script.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/physics/visibility.hpp"
 #include "engine/scene_files/scene_loader.hpp"
 #include "engine/store/settings_store.hpp"
 #include "support/temp_dir.hpp"
@@ -173,6 +174,29 @@ TEST_F(PhysicsTest, StaticRaySeesOnlyCollidersWithoutABody) {
   EXPECT_EQ(fixed->collider, &wall);
   EXPECT_NEAR(fixed->distance, 7.5f, kEps);
   EXPECT_FALSE(physics().raycast_static({{0, 0, 0}, {0, 0, 1}}, 7));
+}
+
+// What the mixer muffles: a wall between ear and sound, not a body in the
+// way, not the thing the sound is on, not the floor a step sounds on.
+TEST_F(PhysicsTest, AWallStandsBetweenAnEarAndASoundBehindIt) {
+  box("floor", {0, -0.5f, 5}, {20, 1, 20});
+  box("wall", {0, 1.5f, 6}, {6, 3, 0.2f});
+  box("cupboard", {4, 1, 3}, {1, 2, 1});
+  ball("passer-by", {-3, 1.6f, 3}).is_kinematic = true;
+  world.wake();
+  steps(1);
+  const Vec3 ear{0, 1.6f, 0};
+  struct Case {
+    const char* what;
+    Vec3 sound;
+    bool walled;
+  };
+  for (const Case& c : {Case{"behind the wall", {0, 0, 10}, true},
+                        Case{"on this side, on the floor", {0, 0, 4}, false},
+                        Case{"past the wall's end", {8, 1, 10}, false},
+                        Case{"on the cupboard's front", {4, 1, 2.45f}, false},
+                        Case{"behind a body", {-6, 1.1f, 6}, false}})
+    EXPECT_EQ(walls_between(world.scene(), ear, c.sound), c.walled) << c.what;
 }
 
 TEST_F(PhysicsTest, ColliderMovedOrResizedIsHitAtItsNewPlaceAfterAStep) {
