@@ -4,6 +4,7 @@
 // camera.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ void BM_MixAStageFrame(benchmark::State& state) {
         ++sounding;
       }
   ph::Mixer mixer(48000, 2);
-  std::vector<float> out(800 * 2);
+  std::vector<float> out(std::size_t{800} * 2);
   for (auto _ : state) {
     mixer.mix(engine->scene(), std::span<float>(out));
     benchmark::DoNotOptimize(out.data());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -106,7 +107,7 @@ TEST(Clips, ABusyMomentMixesWithoutClipping) {
   for (const auto& o : world.scene().objects())
     if (auto* s = o->get<ph::AudioSource>()) s->play();
   ph::Mixer mixer(44100, 2);
-  std::vector<float> out(44100 * 2);  // a second
+  std::vector<float> out(std::size_t{44100} * 2);  // a second
   mixer.mix(world.engine.scene(), std::span<float>(out));
   float peak = 0;
   for (float v : out) peak = std::max(peak, std::fabs(v));
