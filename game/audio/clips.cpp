@@ -159,7 +159,7 @@ Sound seamless(Sound s, double overlap) {
 
 // ---- Steps ----------------------------------------------------------------
 
-enum class Floor { wood, tile, carpet, grass, heels };
+enum class Floor { wood, tile, carpet, grass, heels, heels_tile, heels_carpet, heels_grass };
 
 // One foot down: heel, then the ball of the foot a little after.
 Sound step(Floor floor, Noise& n) {
@@ -193,6 +193,29 @@ Sound step(Floor floor, Noise& n) {
                      static_cast<float>(std::min(1.0, s / 0.01));
             }));
       t.add(0.0, burst(0.15, Biquad(Kind::lowpass, 220, 0.7, kRate), 0.04, n, 0.006), 1.2f);
+      break;
+    }
+    case Floor::heels_tile:
+      // Her heels on tiles: a harder, brighter tap that rings a little.
+      t.add(0.0, burst(0.05, Biquad(Kind::bandpass, 3300 * jitter, 3, kRate), 0.005, n), 1.5f);
+      t.add(0.0, strike(0.14, 3000 * jitter, {{1, 0.3}, {1.6, 0.12}}, 0.03));
+      t.add(0.06, burst(0.08, Biquad(Kind::highpass, 2600, 0.8, kRate), 0.006, n), 0.35f);
+      break;
+    case Floor::heels_carpet:
+      // Sunk in the pile: only a soft press of the heel and the sole.
+      t.add(0.0, burst(0.15, Biquad(Kind::lowpass, 520 * jitter, 0.7, kRate), 0.03, n, 0.006),
+            1.3f);
+      t.add(0.07, burst(0.1, Biquad(Kind::bandpass, 800, 1, kRate), 0.02, n, 0.006), 0.3f);
+      break;
+    case Floor::heels_grass: {
+      // The heel sinks into the lawn: a short rustle and a dull push.
+      Biquad rustle(Kind::bandpass, 3000 * jitter, 0.9, kRate);
+      t.add(0.0, make(0.15, [&](double s) {
+              float grain = n() > 0.6f ? 1.0f : 0.25f;
+              return rustle(n()) * grain * decay(s - 0.01, 0.035) *
+                     static_cast<float>(std::min(1.0, s / 0.01));
+            }));
+      t.add(0.0, burst(0.12, Biquad(Kind::lowpass, 260, 0.7, kRate), 0.03, n, 0.006), 1.1f);
       break;
     }
     case Floor::heels:
@@ -743,6 +766,14 @@ std::vector<Clip> make_clips() {
   clips.push_back(stage_tense(n));
   clips.push_back(stage_chase(n));
   clips.push_back(menu_music());
+  // Her steps on the floors other than boards; last, so the clips above
+  // keep their noise.
+  clips.push_back(steps("footsteps_tile", Floor::heels_tile, 1.0, 0.5, 0.5f, n));
+  clips.push_back(steps("footsteps_carpet", Floor::heels_carpet, 1.0, 0.5, 0.35f, n));
+  clips.push_back(steps("footsteps_grass", Floor::heels_grass, 1.0, 0.5, 0.4f, n));
+  clips.push_back(steps("footsteps_run_tile", Floor::heels_tile, 0.6, 0.3, 0.55f, n));
+  clips.push_back(steps("footsteps_run_carpet", Floor::heels_carpet, 0.6, 0.3, 0.4f, n));
+  clips.push_back(steps("footsteps_run_grass", Floor::heels_grass, 0.6, 0.3, 0.45f, n));
   return clips;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene_files/type_builder.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/common/floor_under.hpp"
 
 namespace ph {
 
@@ -28,6 +29,8 @@ PH_DESCRIBE_TYPE(TeacherAI) {
   t.field("steps", &TeacherAI::steps);
   t.field("hum", &TeacherAI::hum);
   t.field("run_steps", &TeacherAI::run_steps);
+  t.field("floors", &TeacherAI::floors);
+  t.field("floor_steps", &TeacherAI::floor_steps);
   t.field("hum_every", &TeacherAI::hum_every);
   t.field("hum_volume", &TeacherAI::hum_volume);
   t.field("reason", &TeacherAI::reason);
@@ -425,7 +428,12 @@ void TeacherAI::update_steps(float speed) {
   if (speed <= 0 || a->is_playing()) return;
   // Running, her steps come quicker; the source's own clip is her walk.
   if (walk_steps_.empty()) walk_steps_ = a->clip;
-  if (!run_steps.empty()) a->set_clip(speed > 2 ? run_steps : walk_steps_);
+  std::string clip = !run_steps.empty() && speed > 2 ? run_steps : walk_steps_;
+  static const std::string kNothing;
+  if (!floors.empty())
+    clip += game::clip_for_floor(floors, floor_steps,
+                                 game::floor_under(scene(), object().position()), kNothing);
+  if (clip != a->clip) a->set_clip(clip);
   a->play();
 }
 

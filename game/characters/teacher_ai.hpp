@@ -38,7 +38,12 @@ class TeacherAI : public Script {
   SceneObject* steps = nullptr;   // her footsteps (an audio source)
   SceneObject* hum = nullptr;     // her humming on her round (an audio source)
   std::string run_steps;          // the clip of her steps when she runs; empty: as she walks
-  TextLabel* reason = nullptr;    // the game-over panel's line saying how she found him
+  // Floor materials, each with what is put after her steps' clip names on
+  // it ("_tile": "footsteps_tile", "footsteps_run_tile"); other floors add
+  // nothing.
+  std::vector<std::string> floors;
+  std::vector<std::string> floor_steps;
+  TextLabel* reason = nullptr;  // the game-over panel's line saying how she found him
   float walk_speed = 1.6f;
   float run_speed = 3.3f;
   float view_distance = 12;

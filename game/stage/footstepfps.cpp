@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene_files/type_builder.hpp"
 #include "engine/visual/mesh_renderer.hpp"
+#include "game/common/floor_under.hpp"
 #include "game/common/object_ops.hpp"
 #include "game/state/keys.hpp"
 
@@ -24,26 +25,12 @@ PH_DESCRIBE_TYPE(buttonScript) {
   t.op("shampootool", &buttonScript::shampootool);
 }
 
-namespace {
-// The ray down starts a little above the feet and reaches a little below.
-constexpr float kAbove = 0.4f;
-constexpr float kReach = 1.0f;
-}  // namespace
-
 const std::string& footstepfps::clip_for(const std::string& material) const {
-  std::size_t n = std::min(floors.size(), floor_clips.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (floors[i] == material) return floor_clips[i];
-  return other;
+  return clip_for_floor(floors, floor_clips, material, other);
 }
 
 std::string footstepfps::floor_under() const {
-  ph::Vec3 feet = object().position();
-  ph::Ray down{{feet.x, feet.y + kAbove, feet.z}, {0, -1, 0}};
-  auto hit = ph::PhysicsWorld::of(scene()).raycast_static(down, kReach);
-  if (!hit || !hit->collider) return {};
-  const auto* look = hit->collider->object().get<ph::MeshRenderer>();
-  return look ? look->material : std::string();
+  return game::floor_under(scene(), object().position());
 }
 
 void footstepfps::tick() {

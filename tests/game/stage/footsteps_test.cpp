@@ -50,5 +50,29 @@ TEST(Footsteps, EachFloorOfTheHouseHasItsOwnStep) {
   EXPECT_TRUE(source.is_playing());
 }
 
+// Hers too: heels on boards, on tiles, sunk in carpet, on the lawn.
+TEST(Footsteps, TheTeachersStepsSoundLikeTheFloorSheWalksOn) {
+  struct Case {
+    const char* where;
+    ph::Vec3 at;
+    const char* clip;
+  };
+  for (const Case& c : {Case{"ground-floor corridor", {16, 0.05f, 8}, "footsteps"},
+                        Case{"kitchen", {8.5f, 0.05f, 2.25f}, "footsteps_tile"},
+                        Case{"TV room", {9, 0.05f, 12.5f}, "footsteps_carpet"},
+                        Case{"front garden", {10, 0.05f, -6}, "footsteps_grass"}}) {
+    SCOPED_TRACE(c.where);
+    ph::test::GameWorld world;
+    ASSERT_TRUE(world.load("scene1"));
+    world.object("Enemy").set_active(true);
+    world.object("Enemy").set_position(c.at);
+    auto& steps = world.component<ph::AudioSource>("teachersteps");
+    steps.stop();
+    for (int i = 0; i < 120 && !steps.is_playing(); ++i) world.frames(1);
+    ASSERT_TRUE(steps.is_playing()) << "she never walked";
+    EXPECT_EQ(steps.clip, c.clip);
+  }
+}
+
 }  // namespace
 }  // namespace game
