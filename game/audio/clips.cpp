@@ -161,6 +161,15 @@ Sound seamless(Sound s, double overlap) {
 
 enum class Floor { wood, tile, carpet, grass, heels, heels_tile, heels_carpet, heels_grass };
 
+// Blades of grass brushed and broken, unevenly, fading with `tau`.
+Sound rustle(double len, double hz, double tau, Noise& n) {
+  Biquad band(Kind::bandpass, hz, 0.9, kRate);
+  return make(len, [&](double s) {
+    float grain = n() > 0.6f ? 1.0f : 0.25f;  // blades break unevenly
+    return band(n()) * grain * decay(s - 0.01, tau) * static_cast<float>(std::min(1.0, s / 0.01));
+  });
+}
+
 // One foot down: heel, then the ball of the foot a little after.
 Sound step(Floor floor, Noise& n) {
   Track t(0.25, kRate);
@@ -184,17 +193,11 @@ Sound step(Floor floor, Noise& n) {
             1.6f);
       t.add(0.06, burst(0.12, Biquad(Kind::bandpass, 700, 1, kRate), 0.03, n, 0.01), 0.3f);
       break;
-    case Floor::grass: {
+    case Floor::grass:
       // A rustle of blades and a dull thud of earth under them.
-      Biquad rustle(Kind::bandpass, 3400 * jitter, 0.9, kRate);
-      t.add(0.0, make(0.2, [&](double s) {
-              float grain = n() > 0.6f ? 1.0f : 0.25f;  // blades break unevenly
-              return rustle(n()) * grain * decay(s - 0.01, 0.05) *
-                     static_cast<float>(std::min(1.0, s / 0.01));
-            }));
+      t.add(0.0, rustle(0.2, 3400 * jitter, 0.05, n));
       t.add(0.0, burst(0.15, Biquad(Kind::lowpass, 220, 0.7, kRate), 0.04, n, 0.006), 1.2f);
       break;
-    }
     case Floor::heels_tile:
       // Her heels on tiles: a harder, brighter tap that rings a little.
       t.add(0.0, burst(0.05, Biquad(Kind::bandpass, 3300 * jitter, 3, kRate), 0.005, n), 1.5f);
@@ -207,17 +210,11 @@ Sound step(Floor floor, Noise& n) {
             1.3f);
       t.add(0.07, burst(0.1, Biquad(Kind::bandpass, 800, 1, kRate), 0.02, n, 0.006), 0.3f);
       break;
-    case Floor::heels_grass: {
+    case Floor::heels_grass:
       // The heel sinks into the lawn: a short rustle and a dull push.
-      Biquad rustle(Kind::bandpass, 3000 * jitter, 0.9, kRate);
-      t.add(0.0, make(0.15, [&](double s) {
-              float grain = n() > 0.6f ? 1.0f : 0.25f;
-              return rustle(n()) * grain * decay(s - 0.01, 0.035) *
-                     static_cast<float>(std::min(1.0, s / 0.01));
-            }));
+      t.add(0.0, rustle(0.15, 3000 * jitter, 0.035, n));
       t.add(0.0, burst(0.12, Biquad(Kind::lowpass, 260, 0.7, kRate), 0.03, n, 0.006), 1.1f);
       break;
-    }
     case Floor::heels:
       // Her heels: a sharp tap and the sole after it.
       t.add(0.0, burst(0.06, Biquad(Kind::bandpass, 2300 * jitter, 3, kRate), 0.006, n), 1.4f);
