@@ -42,7 +42,7 @@ double gap(double a, double b, bool loop, double length) {
 
 Placement Mixer::place(Vec3 ear, Vec3 forward, Vec3 at) {
   Vec3 d = at - ear;
-  float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  float dist = length(d);
   float gain = dist <= kNear ? 1.0f : kNear / (kNear + kRolloff * (dist - kNear));
   // Left or right of the way the ear faces, on the flat, as the captions
   // reckon it: a sound right overhead or underfoot is in the middle.
@@ -58,7 +58,10 @@ Placement Mixer::place(Vec3 ear, Vec3 forward, Vec3 at) {
   return {gain * (1 - far * std::max(pan, 0.0f)), gain * (1 - far * std::max(-pan, 0.0f)), gain};
 }
 
-Mixer::Mixer(int rate, int channels) : rate_(std::max(rate, 1)), channels_(std::max(channels, 1)) {}
+Mixer::Mixer(int rate, int channels)
+    : rate_(std::max(rate, 1)),
+      channels_(std::max(channels, 1)),
+      muffle_pole_(1 - std::exp(-2 * kPi * kMuffleHz / static_cast<float>(rate_))) {}
 
 void Mixer::set_gains(const BusGains& gains) {
   auto unit = [](float g) { return std::clamp(g, 0.0f, 1.0f); };
@@ -134,7 +137,6 @@ void Mixer::add_source(const AudioSource& source, double now, const Listener* ea
   }
   const float muffle_from = c.has_place ? c.muffled : muffle_to;
   c.muffled = muffle_to;
-  const float pole = 1 - std::exp(-2 * kPi * kMuffleHz / static_cast<float>(rate_));
   Placement from = c.has_place ? c.placed : to;
   c.placed = to;
   c.has_place = true;
@@ -153,7 +155,7 @@ void Mixer::add_source(const AudioSource& source, double now, const Listener* ea
     if (!source.loop && index >= n) break;
     float v = volume * sample_at(clip->samples, index, source.loop);
     float k = static_cast<float>(f + 1) * glide;
-    c.low += pole * (v - c.low);
+    c.low += muffle_pole_ * (v - c.low);
     float m = muffle_from + (muffle_to - muffle_from) * k;
     v += (c.low * kMuffleGain - v) * m;
     for (int ch = 0; ch < channels_; ++ch) {

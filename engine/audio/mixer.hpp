@@ -103,6 +103,7 @@ class Mixer {
 
   int rate_;
   int channels_;
+  float muffle_pole_;  // the muffling low-pass's step at this rate
   BusGains gains_;
   WallTest walls_;
   std::uint64_t generation_ = 0;

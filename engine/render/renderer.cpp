@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
@@ -896,28 +897,24 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& font_fil
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, soft)));
 
+  // A vertex array of 2D corners read from `buffer`, filled with `corners`
+  // (none: filled later, as the HUD's cover is).
+  auto corners_array = [](GlBuffer& buffer, GlVertexArray& vao, std::span<const float> corners) {
+    buffer = make_buffer();
+    vao = make_vertex_array();
+    glBindVertexArray(vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+    if (!corners.empty())
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size_bytes()), corners.data(),
+                   GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  };
   const float square[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
-  impl->quad_buffer = make_buffer();
-  impl->sky_vao = make_vertex_array();
-  glBindVertexArray(impl->sky_vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, impl->quad_buffer.get());
-  glBufferData(GL_ARRAY_BUFFER, sizeof(square), square, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  corners_array(impl->quad_buffer, impl->sky_vao, square);
   const float window[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-  impl->window_buffer = make_buffer();
-  impl->window_vao = make_vertex_array();
-  glBindVertexArray(impl->window_vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, impl->window_buffer.get());
-  glBufferData(GL_ARRAY_BUFFER, sizeof(window), window, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  impl->cover_buffer = make_buffer();
-  impl->cover_vao = make_vertex_array();
-  glBindVertexArray(impl->cover_vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, impl->cover_buffer.get());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  corners_array(impl->window_buffer, impl->window_vao, window);
+  corners_array(impl->cover_buffer, impl->cover_vao, {});
   glBindVertexArray(0);
 
   impl->atlas_texture = make_texture();

@@ -21,7 +21,7 @@ void open_door_near(ph::Scene& scene, ph::Vec3 at) {
   for (const auto& o : scene.objects()) {
     if (o->name() != "door0" || !o->active_in_scene()) continue;
     ph::Vec3 d = o->position() - at;
-    float distance = std::sqrt(d.x * d.x + d.z * d.z);
+    float distance = std::hypot(d.x, d.z);
     auto* animator = o->get<ph::Animator>();
     if (animator && distance < best && std::fabs(d.y) < 1.5f) {
       best = distance;
